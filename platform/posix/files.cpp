@@ -1,0 +1,142 @@
+#include "platform/files.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "platform/text.h"
+
+namespace Quorvane::Folioprint::Platform {
+
+namespace {
+
+// A path with an embedded NUL names no file; refuse it rather than open a shorter name.
+std::optional<std::string> NativePath(std::u16string_view path) {
+    if (path.empty() || path.find(u'\0') != std::u16string_view::npos) {
+        return std::nullopt;
+    }
+    return Utf16ToUtf8(path);
+}
+
+bool Stat(std::u16string_view path, struct stat* info) {
+    const auto native = NativePath(path);
+    return native && ::stat(native->c_str(), info) == 0;
+}
+
+}  // namespace
+
+bool PathExists(std::u16string_view path) {
+    struct stat info;
+    return Stat(path, &info);
+}
+
+bool IsDirectory(std::u16string_view path) {
+    struct stat info;
+    return Stat(path, &info) && S_ISDIR(info.st_mode);
+}
+
+bool CreateFolder(std::u16string_view path) {
+    const auto native = NativePath(path);
+    return native && ::mkdir(native->c_str(), 0777) == 0;
+}
+
+void SleepMilliseconds(unsigned milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept : fd_(other.fd_) {
+    other.fd_ = -1;
+}
+
+ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+    Close();
+}
+
+ReadOnlyFile ReadOnlyFile::Open(std::u16string_view path, OpenError* error) {
+    ReadOnlyFile file;
+    const auto native = NativePath(path);
+    if (native) {
+        file.fd_ = ::open(native->c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (error) {
+        *error = file.fd_ >= 0                                      ? OpenError::kNone
+                 : (!native || errno == ENOENT || errno == ENOTDIR) ? OpenError::kNotFound
+                                                                    : OpenError::kOther;
+    }
+    if (file.fd_ >= 0) {
+        ::posix_fadvise(file.fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+    }
+    return file;
+}
+
+bool ReadOnlyFile::IsOpen() const {
+    return fd_ >= 0;
+}
+
+bool ReadOnlyFile::Read(void* buffer, size_t size, size_t* got) {
+    *got = 0;
+    if (fd_ < 0) {
+        return false;
+    }
+    auto* out = static_cast<char*>(buffer);
+    while (*got < size) {
+        const ssize_t n = ::read(fd_, out + *got, size - *got);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (n == 0) {
+            break;
+        }
+        *got += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool ReadOnlyFile::Seek(uint64_t offset) {
+    return fd_ >= 0 && offset <= static_cast<uint64_t>(INT64_MAX) &&
+           ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0;
+}
+
+std::optional<uint64_t> ReadOnlyFile::Size() const {
+    struct stat info;
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<uint64_t>(info.st_size);
+}
+
+void ReadOnlyFile::Close() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+std::optional<std::u16string> RoamingAppDataFolder() {
+    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
+        return Utf8ToUtf16(config);
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return Utf8ToUtf16(std::string(home) + "/.config");
+    }
+    return std::nullopt;
+}
+
+}  // namespace Quorvane::Folioprint::Platform

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Quorvane::Folioprint::Platform {
+
+// UTF-8 <-> UTF-16 at the edges of the system. Malformed input never fails: each bad sequence,
+// and each lone surrogate, becomes U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view utf16);
+
+}  // namespace Quorvane::Folioprint::Platform

@@ -1,0 +1,105 @@
+#pragma once
+
+// Owners for Windows handles, one small type per kind, released in the destructor.
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+
+namespace Quorvane::Folioprint::Platform {
+
+template <typename Traits>
+class UniqueResource {
+  public:
+    using pointer = typename Traits::pointer;
+
+    UniqueResource() = default;
+    explicit UniqueResource(pointer value) : value_(value) {}
+    UniqueResource(UniqueResource&& other) noexcept : value_(other.release()) {}
+    UniqueResource& operator=(UniqueResource&& other) noexcept {
+        if (this != &other) {
+            reset(other.release());
+        }
+        return *this;
+    }
+    UniqueResource(const UniqueResource&) = delete;
+    UniqueResource& operator=(const UniqueResource&) = delete;
+    ~UniqueResource() { reset(); }
+
+    pointer get() const { return value_; }
+    explicit operator bool() const { return Traits::IsValid(value_); }
+
+    pointer release() { return std::exchange(value_, Traits::Invalid()); }
+    void reset(pointer value = Traits::Invalid()) {
+        if (Traits::IsValid(value_)) {
+            Traits::Close(value_);
+        }
+        value_ = value;
+    }
+    // For APIs that return the resource through an out-parameter.
+    pointer* put() {
+        reset();
+        return &value_;
+    }
+
+  private:
+    pointer value_ = Traits::Invalid();
+};
+
+// Kernel handles whose "none" is null (events, threads, sections, processes).
+struct HandleTraits {
+    using pointer = HANDLE;
+    static pointer Invalid() { return nullptr; }
+    static bool IsValid(pointer h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+    static void Close(pointer h) { ::CloseHandle(h); }
+};
+using unique_handle = UniqueResource<HandleTraits>;
+
+// File handles, whose "none" is INVALID_HANDLE_VALUE.
+struct FileHandleTraits : HandleTraits {
+    static pointer Invalid() { return INVALID_HANDLE_VALUE; }
+};
+using unique_hfile = UniqueResource<FileHandleTraits>;
+
+struct FindHandleTraits {
+    using pointer = HANDLE;
+    static pointer Invalid() { return INVALID_HANDLE_VALUE; }
+    static bool IsValid(pointer h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+    static void Close(pointer h) { ::FindClose(h); }
+};
+using unique_hfind = UniqueResource<FindHandleTraits>;
+
+struct RegKeyTraits {
+    using pointer = HKEY;
+    static pointer Invalid() { return nullptr; }
+    static bool IsValid(pointer h) { return h != nullptr; }
+    static void Close(pointer h) { ::RegCloseKey(h); }
+};
+using unique_hkey = UniqueResource<RegKeyTraits>;
+
+struct LocalMemoryTraits {
+    using pointer = HLOCAL;
+    static pointer Invalid() { return nullptr; }
+    static bool IsValid(pointer h) { return h != nullptr; }
+    static void Close(pointer h) { ::LocalFree(h); }
+};
+using unique_hlocal = UniqueResource<LocalMemoryTraits>;
+
+struct MappedViewTraits {
+    using pointer = void*;
+    static pointer Invalid() { return nullptr; }
+    static bool IsValid(pointer p) { return p != nullptr; }
+    static void Close(pointer p) { ::UnmapViewOfFile(p); }
+};
+using unique_mapview = UniqueResource<MappedViewTraits>;
+
+// UTF-16 text of the portable code as the wide strings of the Windows API (both 16-bit units here).
+inline const wchar_t* AsWide(const std::u16string& text) {
+    return reinterpret_cast<const wchar_t*>(text.c_str());
+}
+inline std::u16string FromWide(const wchar_t* text) {
+    return text ? std::u16string(reinterpret_cast<const char16_t*>(text)) : std::u16string();
+}
+
+}  // namespace Quorvane::Folioprint::Platform

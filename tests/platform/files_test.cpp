@@ -1,0 +1,76 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/platform/test_folder.h"
+
+namespace Quorvane::Folioprint::Platform {
+namespace {
+
+using Testing::TestFolder;
+
+TEST(FilesTest, ExistenceAndFolders) {
+    TestFolder folder;
+    const std::u16string file = folder.WriteFile(u"a.bin", "abc");
+    EXPECT_TRUE(PathExists(file));
+    EXPECT_FALSE(IsDirectory(file));
+    EXPECT_TRUE(IsDirectory(folder.path()));
+    EXPECT_FALSE(PathExists(folder.Join(u"missing")));
+    EXPECT_FALSE(PathExists(u""));
+    // An embedded NUL must not silently name the shorter path.
+    EXPECT_FALSE(PathExists(file + std::u16string(1, u'\0') + u"x"));
+
+    const std::u16string sub = folder.Join(u"sub");
+    EXPECT_TRUE(CreateFolder(sub));
+    EXPECT_TRUE(IsDirectory(sub));
+    EXPECT_FALSE(CreateFolder(sub));
+    EXPECT_FALSE(CreateFolder(folder.Join(u"no") + kPathSeparator + u"such"));
+}
+
+TEST(FilesTest, ReadSeekAndSize) {
+    TestFolder folder;
+    const std::u16string path = folder.WriteFile(u"data.bin", std::string("0123456789", 10));
+    OpenError error = OpenError::kOther;
+    ReadOnlyFile file = ReadOnlyFile::Open(path, &error);
+    ASSERT_TRUE(file.IsOpen());
+    EXPECT_EQ(error, OpenError::kNone);
+    EXPECT_EQ(file.Size(), 10u);
+
+    char buffer[8] = {};
+    size_t got = 0;
+    ASSERT_TRUE(file.Read(buffer, 4, &got));
+    EXPECT_EQ(got, 4u);
+    EXPECT_EQ(std::string(buffer, 4), "0123");
+    ASSERT_TRUE(file.Seek(8));
+    ASSERT_TRUE(file.Read(buffer, 8, &got));
+    EXPECT_EQ(got, 2u);
+    EXPECT_EQ(std::string(buffer, 2), "89");
+    // Past the end is a position like any other; reads give nothing.
+    ASSERT_TRUE(file.Seek(1000));
+    ASSERT_TRUE(file.Read(buffer, 8, &got));
+    EXPECT_EQ(got, 0u);
+
+    ReadOnlyFile moved = std::move(file);
+    EXPECT_TRUE(moved.IsOpen());
+    EXPECT_FALSE(file.IsOpen());  // NOLINT(bugprone-use-after-move): the moved-from state is defined
+    EXPECT_FALSE(file.Read(buffer, 1, &got));
+}
+
+TEST(FilesTest, OpenFailures) {
+    TestFolder folder;
+    OpenError error = OpenError::kNone;
+    EXPECT_FALSE(ReadOnlyFile::Open(folder.Join(u"missing"), &error).IsOpen());
+    EXPECT_EQ(error, OpenError::kNotFound);
+    EXPECT_FALSE(ReadOnlyFile::Open(u"", &error).IsOpen());
+    EXPECT_FALSE(ReadOnlyFile::Open(folder.Join(u"none") + kPathSeparator + u"x", &error).IsOpen());
+    EXPECT_EQ(error, OpenError::kNotFound);
+}
+
+TEST(FilesTest, RoamingAppDataFolderIsKnown) {
+    const auto folder = RoamingAppDataFolder();
+    ASSERT_TRUE(folder.has_value());
+    EXPECT_FALSE(folder->empty());
+}
+
+}  // namespace
+}  // namespace Quorvane::Folioprint::Platform
