@@ -1,0 +1,31 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+namespace Quorvane::Folioprint::PrintSettings {
+
+// Fixed-size UTF-16 fields always keep a terminating zero and never run past their end.
+
+// Writes at most N-1 units of `text` and a terminating zero; the rest of the field is left as it was.
+template <size_t N>
+void StoreText(char16_t (&field)[N], std::u16string_view text) {
+    static_assert(N > 0);
+    const size_t count = std::min(text.size(), N - 1);
+    std::copy_n(text.data(), count, field);
+    field[count] = u'\0';
+}
+
+// The units before the first zero, or the whole field when it holds none.
+template <size_t N>
+std::u16string_view FieldText(const char16_t (&field)[N]) {
+    return std::u16string_view(field, std::find(field, field + N, u'\0') - field);
+}
+
+template <size_t N>
+void ClearText(char16_t (&field)[N]) {
+    std::fill_n(field, N, u'\0');
+}
+
+}  // namespace Quorvane::Folioprint::PrintSettings

@@ -1,0 +1,27 @@
+#include "settings/model/notification.h"
+
+namespace Quorvane::Folioprint::PrintSettings {
+
+std::u16string Notification_V6::MessageForEvent(int event) const {
+    switch (event) {
+        case 0:
+            return data().PrintStart;
+        case 1:
+            return data().PageStart;
+        case 2:
+            return data().PageEnd;
+        case 3:
+            return data().PrintEnd;
+        default:
+            return {};
+    }
+}
+
+NotificationRecord& NotificationRecord::operator=(const NotificationRecord& other) {
+    ID = other.ID;
+    RegisterMessageString = other.RegisterMessageString;
+    V6.data() = other.V6.data();
+    return *this;
+}
+
+}  // namespace Quorvane::Folioprint::PrintSettings

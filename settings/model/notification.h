@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "settings/model/section.h"
+
+namespace Quorvane::Folioprint::PrintSettings {
+
+// Names of the window messages sent at each event of a job (the older, per-event form).
+struct NotificationV6Record {
+    uint32_t ID_High = 0;
+    uint32_t ID_Low = 0;
+    std::u16string PrintStart;
+    std::u16string PrintEnd;
+    std::u16string PageStart;
+    std::u16string PageEnd;
+};
+
+class Notification_V6 final : public Section<NotificationV6Record> {
+  public:
+    // Event numbers: 0 print start, 1 page start, 2 page end, 3 print end; others name no message.
+    std::u16string MessageForEvent(int event) const;
+};
+
+struct NotificationRecord {
+    uint16_t ID = 0;
+    std::u16string RegisterMessageString;  // one message name for all events
+    Notification_V6 V6;
+
+    NotificationRecord() = default;
+    NotificationRecord(const NotificationRecord&) = delete;
+    NotificationRecord& operator=(const NotificationRecord& other);
+};
+
+class Notification final : public Section<NotificationRecord> {
+  public:
+    Notification_V6& V6() { return data().V6; }
+    const Notification_V6& V6() const { return data().V6; }
+};
+
+}  // namespace Quorvane::Folioprint::PrintSettings
