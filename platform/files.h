@@ -17,6 +17,8 @@ inline constexpr char16_t kPathSeparator = u'/';
 
 bool PathExists(std::u16string_view path);
 bool IsDirectory(std::u16string_view path);
+// Exists and is not a folder; one look at the file system instead of two.
+bool IsFile(std::u16string_view path);
 // Creates one folder level with default security; false when it cannot be created.
 bool CreateFolder(std::u16string_view path);
 void SleepMilliseconds(unsigned milliseconds);
@@ -55,5 +57,7 @@ class ReadOnlyFile {
 
 // Folder of the user's roaming application data, when the platform knows one.
 std::optional<std::u16string> RoamingAppDataFolder();
+// The settings tool's --appdata: when set, RoamingAppDataFolder answers it. An empty text removes it.
+void SetRoamingAppDataFolderOverride(std::u16string folder);
 
 }  // namespace Quorvane::Folioprint::Platform

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "platform/text.h"
 
@@ -38,6 +39,11 @@ bool PathExists(std::u16string_view path) {
 bool IsDirectory(std::u16string_view path) {
     struct stat info;
     return Stat(path, &info) && S_ISDIR(info.st_mode);
+}
+
+bool IsFile(std::u16string_view path) {
+    struct stat info;
+    return Stat(path, &info) && !S_ISDIR(info.st_mode);
 }
 
 bool CreateFolder(std::u16string_view path) {
@@ -129,7 +135,23 @@ void ReadOnlyFile::Close() {
     }
 }
 
+namespace {
+
+std::u16string& RoamingAppDataFolderOverride() {
+    static std::u16string folder;
+    return folder;
+}
+
+}  // namespace
+
+void SetRoamingAppDataFolderOverride(std::u16string folder) {
+    RoamingAppDataFolderOverride() = std::move(folder);
+}
+
 std::optional<std::u16string> RoamingAppDataFolder() {
+    if (!RoamingAppDataFolderOverride().empty()) {
+        return RoamingAppDataFolderOverride();
+    }
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
         return Utf8ToUtf16(config);
     }

@@ -28,6 +28,14 @@ bool IsDirectory(std::u16string_view path) {
     return Usable(path) && ::PathIsDirectoryW(AsWide(std::u16string(path)));
 }
 
+bool IsFile(std::u16string_view path) {
+    if (!Usable(path)) {
+        return false;
+    }
+    const DWORD attributes = ::GetFileAttributesW(AsWide(std::u16string(path)));
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool CreateFolder(std::u16string_view path) {
     return Usable(path) && ::CreateDirectoryW(AsWide(std::u16string(path)), nullptr);
 }
@@ -120,7 +128,23 @@ void ReadOnlyFile::Close() {
     unique_hfile{std::exchange(handle_, nullptr)};
 }
 
+namespace {
+
+std::u16string& RoamingAppDataFolderOverride() {
+    static std::u16string folder;
+    return folder;
+}
+
+}  // namespace
+
+void SetRoamingAppDataFolderOverride(std::u16string folder) {
+    RoamingAppDataFolderOverride() = std::move(folder);
+}
+
 std::optional<std::u16string> RoamingAppDataFolder() {
+    if (!RoamingAppDataFolderOverride().empty()) {
+        return RoamingAppDataFolderOverride();
+    }
     wchar_t folder[MAX_PATH] = {};
     if (!::SHGetSpecialFolderPathW(nullptr, folder, CSIDL_APPDATA, FALSE)) {
         return std::nullopt;

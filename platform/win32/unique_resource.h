@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <oleauto.h>
+
 #include <string>
 #include <utility>
 
@@ -93,6 +95,25 @@ struct MappedViewTraits {
     static void Close(pointer p) { ::UnmapViewOfFile(p); }
 };
 using unique_mapview = UniqueResource<MappedViewTraits>;
+
+// A counted COM interface pointer: one reference, given back with Release.
+template <typename Interface>
+struct ComInterfaceTraits {
+    using pointer = Interface*;
+    static pointer Invalid() { return nullptr; }
+    static bool IsValid(pointer p) { return p != nullptr; }
+    static void Close(pointer p) { p->Release(); }
+};
+template <typename Interface>
+using unique_com = UniqueResource<ComInterfaceTraits<Interface>>;
+
+struct BstrTraits {
+    using pointer = BSTR;
+    static pointer Invalid() { return nullptr; }
+    static bool IsValid(pointer p) { return p != nullptr; }
+    static void Close(pointer p) { ::SysFreeString(p); }
+};
+using unique_bstr = UniqueResource<BstrTraits>;
 
 // UTF-16 text of the portable code as the wide strings of the Windows API (both 16-bit units here).
 inline const wchar_t* AsWide(const std::u16string& text) {

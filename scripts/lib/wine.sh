@@ -18,6 +18,14 @@ wine_init() {
     wineserver -w >/dev/null 2>&1 </dev/null
     touch "$WINEPREFIX/.folio-ready"
   fi
+  # Headless: Wine's null graphics driver, so programs can create top-level windows and receive
+  # broadcast messages without a display.
+  if [ ! -f "$WINEPREFIX/.folio-headless" ]; then
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >"$WINEPREFIX.reg.log" 2>&1 </dev/null \
+      || { cat "$WINEPREFIX.reg.log"; return 1; }
+    wineserver -w >/dev/null 2>&1 </dev/null
+    touch "$WINEPREFIX/.folio-headless"
+  fi
 }
 
 wine_stop() {

@@ -14,7 +14,11 @@ TEST(FilesTest, ExistenceAndFolders) {
     const std::u16string file = folder.WriteFile(u"a.bin", "abc");
     EXPECT_TRUE(PathExists(file));
     EXPECT_FALSE(IsDirectory(file));
+    EXPECT_TRUE(IsFile(file));
     EXPECT_TRUE(IsDirectory(folder.path()));
+    EXPECT_FALSE(IsFile(folder.path()));
+    EXPECT_FALSE(IsFile(folder.Join(u"missing")));
+    EXPECT_FALSE(IsFile(u""));
     EXPECT_FALSE(PathExists(folder.Join(u"missing")));
     EXPECT_FALSE(PathExists(u""));
     // An embedded NUL must not silently name the shorter path.

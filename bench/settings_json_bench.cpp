@@ -1,0 +1,88 @@
+// Reading and writing a settings document, each beside what the JSON library alone does with the same
+// bytes: the reader against its bare parse, the writer against its bare serialisation of the parsed tree.
+
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+#include <string>
+
+#include "picojson.h"
+#include "settings/model/print_settings.h"
+#include "tests/settings/filled_settings.h"
+
+namespace {
+
+using namespace Quorvane::Folioprint;
+
+constexpr double kGoalRatio = 1.5;
+
+// A fully used settings set's document, about 4 KB.
+const std::string& TypicalDocument() {
+    static const std::string document = [] {
+        PrintSettings::PrintSettings_impl settings;
+        Testing::FillSettings(settings);
+        std::ostringstream out;
+        settings.WriteJson(out);
+        return out.str();
+    }();
+    return document;
+}
+
+void ReadOurs(benchmark::State& state) {
+    const std::string& document = TypicalDocument();
+    PrintSettings::PrintSettings_impl settings;
+    for (auto _ : state) {
+        std::istringstream in(document);
+        if (settings.ReadJsonStream(in, false) != PrintSettings::kResultOk) {
+            state.SkipWithError("the document did not read");
+            break;
+        }
+        benchmark::DoNotOptimize(settings.PSName.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.size()));
+    state.counters["goal_ratio"] = kGoalRatio;
+}
+
+void ReadBaseline(benchmark::State& state) {
+    const std::string& document = TypicalDocument();
+    for (auto _ : state) {
+        std::istringstream in(document);
+        in.seekg(3);
+        picojson::value tree;
+        picojson::parse(tree, in);
+        benchmark::DoNotOptimize(tree);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document.size()));
+}
+
+void WriteOurs(benchmark::State& state) {
+    PrintSettings::PrintSettings_impl settings;
+    Testing::FillSettings(settings);
+    for (auto _ : state) {
+        std::ostringstream out;
+        settings.WriteJson(out);
+        benchmark::DoNotOptimize(out);
+    }
+    state.counters["goal_ratio"] = kGoalRatio;
+}
+
+void WriteBaseline(benchmark::State& state) {
+    std::istringstream in(TypicalDocument());
+    in.seekg(3);
+    picojson::value tree;
+    picojson::parse(tree, in);
+    for (auto _ : state) {
+        std::ostringstream out;
+        out.write("\xEF\xBB\xBF", 3);
+        const std::string text = tree.serialize(true);
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        benchmark::DoNotOptimize(out);
+    }
+}
+
+BENCHMARK(ReadOurs)->Name("BM_JsonRead/ours");
+BENCHMARK(ReadBaseline)->Name("BM_JsonRead/baseline");
+BENCHMARK(WriteOurs)->Name("BM_JsonWrite/ours");
+BENCHMARK(WriteBaseline)->Name("BM_JsonWrite/baseline");
+
+}  // namespace

@@ -1,0 +1,36 @@
+// ProbeStreamType and ProbeFileType (and the settings folders' ProbeSettingsFile) on arbitrary bytes.
+//
+// Input: the file's bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <sstream>
+#include <string>
+
+#include "fuzz/fuzz_support.h"
+#include "helper/settings_folders.h"
+#include "settings/model/print_settings.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace Quorvane::Folioprint;
+    using namespace Quorvane::Folioprint::PrintSettings;
+    static const std::u16string path = Fuzzing::ScratchPath(u"probed.ps4");
+    PrintSettings_impl settings;
+
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    const uint32_t stream_type = settings.ProbeStreamType(in);
+    FOLIO_FUZZ_CHECK(stream_type == kFormatUnknown || stream_type == kFormatChunked ||
+                     stream_type == kFormatJson);
+    if (stream_type == kFormatUnknown) {
+        FOLIO_FUZZ_CHECK(in.tellg() == 0);  // back at the start for whoever reads next
+    }
+
+    Fuzzing::WriteFile(path, std::span(data, size));
+    const uint32_t file_type = settings.ProbeFileType(path);
+    FOLIO_FUZZ_CHECK(file_type == kFormatUnknown || file_type == kFormatChunked || file_type == kFormatJson);
+    const uint32_t code = ProbeSettingsFile(path);
+    FOLIO_FUZZ_CHECK(code == 0 || code == kSettingsFileJson || code == kSettingsFileChunked ||
+                     (code >= 0x20001 && code <= 0x20005) || code == 0x20009);
+    return 0;
+}

@@ -1,0 +1,585 @@
+#include "helper/addon_helper_object.h"
+
+#include <shellapi.h>
+#include <winspool.h>
+
+#include <cwchar>
+#include <new>
+#include <vector>
+
+#include "helper/registry_store.h"
+#include "helper/server_lock.h"
+#include "helper/settings_folders.h"
+#include "platform/files.h"
+
+using namespace Quorvane::Folioprint;
+
+namespace Quorvane::Folioprint {
+
+ServerLockHolder::~ServerLockHolder() {
+    if (raised_) {
+        GetServerLockCount().Lower();
+    }
+}
+
+void ServerLockHolder::RaiseServerLock() {
+    if (!raised_) {
+        GetServerLockCount().Raise();
+        raised_ = true;
+    }
+}
+
+}  // namespace Quorvane::Folioprint
+
+namespace {
+
+constexpr size_t kPathChars = 260;  // fixed path buffers, terminating zero included
+
+// A null BSTR is the COM form of an empty string; text ends at the first zero.
+std::wstring Text(BSTR text) {
+    return text ? std::wstring(text, std::wcslen(text)) : std::wstring();
+}
+
+BSTR NewBstr(const std::wstring& text) {
+    return ::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+}
+
+std::u16string ToU16(const std::wstring& text) {
+    return std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size());
+}
+
+std::wstring ToWide(const std::u16string& text) {
+    return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
+}
+
+// Any allocation failure inside an operation ends it with S_FALSE: no failure code reaches the add-on.
+template <typename Body>
+HRESULT Guarded(Body body) {
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        return S_FALSE;
+    }
+}
+
+bool EqualNoCase(const std::wstring& a, const wchar_t* b) {
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b, -1, TRUE) == CSTR_EQUAL;
+}
+
+std::vector<std::wstring> KeyComponents(const std::wstring& key) {
+    std::vector<std::wstring> components;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = key.find(L'\\', start);
+        components.push_back(key.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
+        if (end == std::wstring::npos) {
+            return components;
+        }
+        start = end + 1;
+    }
+}
+
+// The add-on's registry keys: inside Software\Quorvane\, whole non-empty components, case ignored.
+bool IsAddonKey(const std::wstring& key) {
+    const std::vector<std::wstring> parts = KeyComponents(key);
+    if (parts.size() < 3 || !EqualNoCase(parts[0], L"Software") || !EqualNoCase(parts[1], L"Quorvane")) {
+        return false;
+    }
+    for (const std::wstring& part : parts) {
+        if (part.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The product directory is not the add-on's to move.
+bool IsProductDirValue(const std::wstring& key, const std::wstring& name) {
+    const std::vector<std::wstring> parts = KeyComponents(key);
+    return parts.size() == 4 && EqualNoCase(parts[2], L"Folioprint") && EqualNoCase(parts[3], L"7.5") &&
+           EqualNoCase(name, L"PdfDllPath");
+}
+
+// Only an existing regular file named *.pdf goes to the shell.
+bool IsPdfFile(const std::wstring& path) {
+    constexpr wchar_t kExtension[] = L".pdf";
+    constexpr size_t kExtensionChars = 4;
+    if (path.size() <= kExtensionChars ||
+        ::CompareStringOrdinal(path.c_str() + path.size() - kExtensionChars, kExtensionChars, kExtension, -1,
+                               TRUE) != CSTR_EQUAL) {
+        return false;
+    }
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+        return false;
+    }
+    return (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
+struct PrinterHandleTraits {
+    using pointer = HANDLE;
+    static pointer Invalid() { return nullptr; }
+    static bool IsValid(pointer h) { return h != nullptr; }
+    static void Close(pointer h) { ::ClosePrinter(h); }
+};
+using unique_hprinter = Platform::UniqueResource<PrinterHandleTraits>;
+
+// The selected printer, or the product's printer when the selector names none.
+std::wstring PrinterOf(Selector& selector) {
+    const zelk_str selected = selector.GetSelectedPrinter();
+    return selected.empty() ? std::wstring(kDefaultPrinterName) : std::wstring(selected.str);
+}
+
+HMODULE ThisModule() {
+    HMODULE module = nullptr;
+    ::GetModuleHandleExW(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        reinterpret_cast<LPCWSTR>(&ThisModule), &module);
+    return module;
+}
+
+}  // namespace
+
+// ---- life cycle -------------------------------------------------------------------------------------
+
+Czelk_AddonHelper::Czelk_AddonHelper()
+    : search_([](std::u16string_view line) { ::OutputDebugStringW(ToWide(std::u16string(line)).c_str()); }) {
+    ::OutputDebugStringA("Czelk_AddonHelper::Czelk_AddonHelper");
+    RaiseServerLock();
+}
+
+Czelk_AddonHelper::~Czelk_AddonHelper() {
+    ::OutputDebugStringA("Czelk_AddonHelper::~Czelk_AddonHelper");
+    EndMMF();
+    PSFindClose();
+    if (type_info_) {
+        type_info_->Release();
+    }
+}
+
+HRESULT Czelk_AddonHelper::CreateInstance(IUnknown* outer, REFIID riid, void** object) {
+    if (object == nullptr) {
+        return E_POINTER;
+    }
+    *object = nullptr;
+    if (outer != nullptr) {
+        return CLASS_E_NOAGGREGATION;
+    }
+    Czelk_AddonHelper* helper = nullptr;
+    try {
+        helper = new Czelk_AddonHelper();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    helper->AddRef();
+    const HRESULT result = helper->QueryInterface(riid, object);
+    helper->Release();  // destroys the object when QueryInterface failed
+    return result;
+}
+
+HRESULT Czelk_AddonHelper::QueryInterface(REFIID riid, void** object) {
+    if (object == nullptr) {
+        return E_POINTER;
+    }
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_Izelk_AddonHelper2)) {
+        *object = static_cast<Izelk_AddonHelper2*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG Czelk_AddonHelper::AddRef() {
+    return ++ref_count_;
+}
+
+ULONG Czelk_AddonHelper::Release() {
+    const ULONG count = --ref_count_;
+    if (count == 0) {
+        // One extra lock while the object goes, so the server cannot end before it is fully gone.
+        ServerLockCount& locks = GetServerLockCount();
+        locks.Raise();
+        delete this;
+        locks.Lower();
+    }
+    return count;
+}
+
+// ---- job options and the shared record ----------------------------------------------------------------
+
+HRESULT Czelk_AddonHelper::SetOpenPDF(SHORT val) {
+    open_pdf_ = val >= 1 ? 1 : val < -1 ? -1 : val;
+    return S_OK;
+}
+
+HRESULT Czelk_AddonHelper::SetPSFN(BSTR psfn) {
+    return Guarded([&] {
+        settings_file_ = Text(psfn);
+        return S_OK;
+    });
+}
+
+HRESULT Czelk_AddonHelper::SetAlternateJobName(BSTR JN) {
+    return Guarded([&] {
+        alternate_job_name_ = Text(JN);
+        return S_OK;
+    });
+}
+
+HRESULT Czelk_AddonHelper::StartMMF() {
+    ::OutputDebugStringA("Czelk_AddonHelper::StartMMF");
+    return Guarded([&] {
+        const std::wstring printer = PrinterOf(selector_);
+        holder_.reset();
+        // Values that do not fit their fields are never cut: nothing is published then.
+        const bool fits =
+            settings_file_.size() < kCommonMmfTextChars && alternate_job_name_.size() < kCommonMmfTextChars;
+        holder_ = std::make_unique<CommonMMFHolder>(printer, fits);
+        ZELK_COMMON_MMF* record = holder_->record();
+        if (!record) {
+            return S_FALSE;
+        }
+        if (!settings_file_.empty()) {
+            record->flags |= kCommonMmfFlagSettingsFile;
+            CopyToRecordField(record->settingsFile, settings_file_);
+        }
+        if (open_pdf_ != -1) {
+            record->flags |= kCommonMmfFlagOpenPdf;
+            record->openPdf = open_pdf_ != 0 ? 1 : 0;
+        }
+        if (!alternate_job_name_.empty()) {
+            record->flags |= kCommonMmfFlagAlternateJobName;
+            CopyToRecordField(record->alternateJobName, alternate_job_name_);
+        }
+        return S_OK;
+    });
+}
+
+HRESULT Czelk_AddonHelper::EndMMF() {
+    if (holder_) {
+        ::OutputDebugStringA("Czelk_AddonHelper::EndMMF");
+        holder_.reset();
+    }
+    return S_OK;
+}
+
+HRESULT Czelk_AddonHelper::IsPrintFinished(SHORT* val) {
+    ::OutputDebugStringA("IsPrintFinished");
+    if (val == nullptr) {
+        return S_FALSE;
+    }
+    *val = 0;
+    if (!holder_) {
+        ::OutputDebugStringA("IPF:no mmf");
+        *val = 2;
+        return S_FALSE;
+    }
+    ZELK_COMMON_MMF* record = holder_->record();
+    if (!record) {
+        ::OutputDebugStringA("IPF:mmf not ok");
+        *val = 3;
+        return S_FALSE;
+    }
+    ::OutputDebugStringA("AlternateJobName is ");
+    wchar_t name[kCommonMmfTextChars];
+    std::wmemcpy(name, record->alternateJobName, kCommonMmfTextChars);
+    name[kCommonMmfTextChars - 1] = L'\0';  // the driver's side may have left no terminator
+    ::OutputDebugStringW(name);
+    // One aligned 32-bit read; the driver writes this field from its own process.
+    const uint32_t finished = *static_cast<volatile uint32_t*>(&record->printFinished);
+    *val = finished != 0 ? 1 : 0;
+    return S_OK;
+}
+
+// ---- printers -------------------------------------------------------------------------------------------
+
+HRESULT Czelk_AddonHelper::SetDefPrinter(BSTR PrinterName) {
+    return Guarded([&] {
+        const std::wstring name = Text(PrinterName);
+        if (!::SetDefaultPrinterW(name.c_str())) {
+            return S_FALSE;
+        }
+        ::SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"windows"),
+                              SMTO_NORMAL, 500, nullptr);
+        return S_OK;
+    });
+}
+
+HRESULT Czelk_AddonHelper::SelectPrinter(BSTR PrinterName) {
+    return Guarded([&] {
+        const zelk_str name(Text(PrinterName).c_str());
+        return selector_.SelectPrinter(name) == API_OK ? S_OK : S_FALSE;
+    });
+}
+
+HRESULT Czelk_AddonHelper::DocProp(LONGLONG hwnd) {
+    return Guarded([&] {
+        const std::wstring printer = PrinterOf(selector_);
+        if (printer.size() >= kPathChars) {
+            return S_FALSE;
+        }
+        wchar_t name[kPathChars] = {};
+        std::wmemcpy(name, printer.data(), printer.size());
+        PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ACCESS_USE};
+        unique_hprinter handle;
+        if (!::OpenPrinterW(name, handle.put(), &defaults) || !handle) {
+            return S_FALSE;
+        }
+        ::DocumentPropertiesW(reinterpret_cast<HWND>(static_cast<INT_PTR>(hwnd)), handle.get(), name, nullptr,
+                              nullptr, DM_IN_PROMPT);
+        return S_OK;
+    });
+}
+
+// ---- debug output and the shell --------------------------------------------------------------------------
+
+HRESULT Czelk_AddonHelper::Log(BSTR logstr) {
+    ::OutputDebugStringW(logstr ? logstr : L"");
+    return S_OK;
+}
+
+HRESULT Czelk_AddonHelper::OpenPDF(BSTR pdf) {
+    return Guarded([&] {
+        const std::wstring path = Text(pdf);
+        if (IsPdfFile(path)) {
+            ::ShellExecuteW(nullptr, nullptr, path.c_str(), nullptr, nullptr, SW_SHOW);
+        }
+        return S_OK;
+    });
+}
+
+// ---- the user's registry
+// -----------------------------------------------------------------------------------
+
+HRESULT Czelk_AddonHelper::WriteRegHKCU(BSTR key, BSTR vn, BSTR val) {
+    return Guarded([&] {
+        const std::wstring path = Text(key);
+        const std::wstring name = Text(vn);
+        if (!IsAddonKey(path) || IsProductDirValue(path, name)) {
+            return S_FALSE;
+        }
+        RegistryStore store;
+        return store.Open(HKEY_CURRENT_USER, path, kRegistryWriteAccess) && store.WriteString(name, Text(val))
+                   ? S_OK
+                   : S_FALSE;
+    });
+}
+
+HRESULT Czelk_AddonHelper::ReadRegHKCU(BSTR key, BSTR vn, BSTR* val) {
+    if (val == nullptr) {
+        return S_FALSE;
+    }
+    *val = nullptr;
+    const HRESULT result = Guarded([&] {
+        const std::wstring path = Text(key);
+        RegistryStore store;
+        if (!IsAddonKey(path) || !store.Open(HKEY_CURRENT_USER, path, kRegistryReadAccess)) {
+            return S_FALSE;
+        }
+        *val = NewBstr(store.ReadString(Text(vn)));
+        return S_OK;
+    });
+    if (*val == nullptr) {
+        *val = ::SysAllocString(L"");
+    }
+    return result;
+}
+
+HRESULT Czelk_AddonHelper::WriteIntRegHKCU(BSTR key, BSTR vn, SHORT val) {
+    return Guarded([&] {
+        const std::wstring path = Text(key);
+        const std::wstring name = Text(vn);
+        if (!IsAddonKey(path) || IsProductDirValue(path, name)) {
+            return S_FALSE;
+        }
+        RegistryStore store;
+        const auto number = static_cast<uint32_t>(static_cast<int32_t>(val));  // sign-extended
+        return store.Open(HKEY_CURRENT_USER, path, kRegistryWriteAccess) && store.WriteNumber(name, number)
+                   ? S_OK
+                   : S_FALSE;
+    });
+}
+
+HRESULT Czelk_AddonHelper::ReadIntRegHKCU(BSTR key, BSTR vn, SHORT* val) {
+    if (val == nullptr) {
+        return S_FALSE;
+    }
+    return Guarded([&] {
+        const std::wstring path = Text(key);
+        RegistryStore store;
+        if (!IsAddonKey(path) || !store.Open(HKEY_CURRENT_USER, path, kRegistryReadAccess)) {
+            return S_FALSE;  // val stays as the caller left it
+        }
+        *val = static_cast<SHORT>(store.ReadNumber(Text(vn)) & 0xFFFF);
+        return S_OK;
+    });
+}
+
+// ---- settings folders and the settings search -------------------------------------------------------------
+
+HRESULT Czelk_AddonHelper::UserPSDir(BSTR* dir) {
+    if (dir == nullptr) {
+        return S_FALSE;
+    }
+    *dir = nullptr;
+    Guarded([&] {
+        const std::optional<std::u16string> base = Platform::RoamingAppDataFolder();
+        std::u16string folder;
+        if (base && GetUserSettingsDir(*base, true, &folder)) {
+            *dir = NewBstr(ToWide(folder));
+        }
+        return S_OK;
+    });
+    if (*dir == nullptr) {
+        *dir = ::SysAllocString(L"");
+    }
+    return S_OK;
+}
+
+HRESULT Czelk_AddonHelper::NP2FP(BSTR fn_np, BSTR* fn_fp) {
+    if (fn_fp == nullptr) {
+        return S_FALSE;
+    }
+    *fn_fp = nullptr;
+    const HRESULT result = Guarded([&] {
+        const std::wstring name = Text(fn_np);
+        *fn_fp = NewBstr(name);
+        if (name.size() >= kPathChars) {
+            return S_FALSE;  // does not fit: not found
+        }
+        char16_t buffer[kPathChars] = {};
+        std::copy(name.begin(), name.end(), buffer);
+        if (!ResolveSettingsPath(buffer, kPathChars)) {
+            return S_FALSE;
+        }
+        buffer[kPathChars - 1] = u'\0';
+        ::SysFreeString(*fn_fp);
+        *fn_fp = NewBstr(ToWide(std::u16string(buffer)));
+        return S_OK;
+    });
+    if (*fn_fp == nullptr) {
+        *fn_fp = ::SysAllocString(L"");
+    }
+    return result;
+}
+
+namespace {
+
+// Out-strings of the settings search: the entry found, or two empty strings.
+HRESULT SetFound(const std::optional<SettingsFileEntry>& entry, BSTR* fn, BSTR* name) {
+    *fn = entry ? NewBstr(ToWide(entry->path)) : nullptr;
+    *name = entry ? NewBstr(ToWide(entry->display_name)) : nullptr;
+    if (*fn == nullptr || *name == nullptr) {
+        ::SysFreeString(*fn);
+        ::SysFreeString(*name);
+        *fn = ::SysAllocString(L"");
+        *name = ::SysAllocString(L"");
+        return S_FALSE;
+    }
+    return S_OK;
+}
+
+}  // namespace
+
+HRESULT Czelk_AddonHelper::PSFindFirst(BSTR Folder, BSTR* fn, BSTR* name) {
+    ::OutputDebugStringA("Czelk_AddonHelper::PSFindFirst");
+    if (fn == nullptr || name == nullptr) {
+        return S_FALSE;
+    }
+    std::optional<SettingsFileEntry> entry;
+    Guarded([&] {
+        entry = search_.First(ToU16(Text(Folder)));
+        return S_OK;
+    });
+    if (entry) {
+        ::OutputDebugStringW(ToWide(entry->display_name).c_str());
+    } else {
+        ::OutputDebugStringW(L"no file");
+    }
+    return SetFound(entry, fn, name);
+}
+
+HRESULT Czelk_AddonHelper::PSFindNext(BSTR* fn, BSTR* name) {
+    ::OutputDebugStringA("Czelk_AddonHelper::PSFindNext");
+    if (fn == nullptr || name == nullptr) {
+        return S_FALSE;
+    }
+    std::optional<SettingsFileEntry> entry;
+    Guarded([&] {
+        entry = search_.Next();
+        return S_OK;
+    });
+    if (entry) {
+        ::OutputDebugStringW(ToWide(entry->display_name).c_str());
+    }
+    return SetFound(entry, fn, name);
+}
+
+HRESULT Czelk_AddonHelper::PSFindClose() {
+    search_.Close();
+    return S_OK;
+}
+
+// ---- IDispatch over the type library ---------------------------------------------------------------------
+
+HRESULT Czelk_AddonHelper::EnsureTypeInfo(LCID lcid) {
+    if (type_info_) {
+        return S_OK;
+    }
+    ITypeLib* library = nullptr;
+    HRESULT result = ::LoadRegTypeLib(LIBID_addon_helper2Lib, 1, 0, lcid, &library);
+    if (FAILED(result)) {
+        // Not registered: the type library embedded in this module (resource TYPELIB 1).
+        wchar_t module[MAX_PATH + 1] = {};
+        const DWORD length = ::GetModuleFileNameW(ThisModule(), module, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH) {
+            return TYPE_E_CANTLOADLIBRARY;
+        }
+        result = ::LoadTypeLibEx(module, REGKIND_NONE, &library);
+    }
+    if (FAILED(result)) {
+        return result;
+    }
+    result = library->GetTypeInfoOfGuid(IID_Izelk_AddonHelper2, &type_info_);
+    library->Release();
+    return result;
+}
+
+HRESULT Czelk_AddonHelper::GetTypeInfoCount(UINT* count) {
+    if (count == nullptr) {
+        return E_POINTER;
+    }
+    *count = 1;
+    return S_OK;
+}
+
+HRESULT Czelk_AddonHelper::GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) {
+    if (index != 0) {
+        return DISP_E_BADINDEX;
+    }
+    if (info == nullptr) {
+        return E_POINTER;
+    }
+    *info = nullptr;
+    const HRESULT result = EnsureTypeInfo(lcid);
+    if (type_info_) {
+        type_info_->AddRef();
+        *info = type_info_;
+        return S_OK;
+    }
+    return result;
+}
+
+HRESULT Czelk_AddonHelper::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) {
+    const HRESULT result = EnsureTypeInfo(lcid);
+    return type_info_ ? type_info_->GetIDsOfNames(names, count, ids) : result;
+}
+
+HRESULT Czelk_AddonHelper::Invoke(DISPID member, REFIID, LCID lcid, WORD flags, DISPPARAMS* params,
+                                  VARIANT* result, EXCEPINFO* exception, UINT* bad_argument) {
+    const HRESULT loaded = EnsureTypeInfo(lcid);
+    return type_info_ ? type_info_->Invoke(static_cast<Izelk_AddonHelper2*>(this), member, flags, params,
+                                           result, exception, bad_argument)
+                      : loaded;
+}

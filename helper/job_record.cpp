@@ -1,0 +1,146 @@
+#include "helper/job_record.h"
+
+#include <sddl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+
+namespace ux {
+
+void DebugOut(const char* text) {
+    ::OutputDebugStringA(text);
+}
+
+void DebugOutCode(const char* format, unsigned long code) {
+    char line[100];
+    std::snprintf(line, sizeof(line), format, static_cast<unsigned>(code));
+    ::OutputDebugStringA(line);
+}
+
+}  // namespace ux
+
+namespace Quorvane::Folioprint {
+
+namespace {
+
+using Platform::unique_handle;
+using Platform::unique_hlocal;
+
+constexpr wchar_t kSectionPrefix[] = L"zelk_common_mmf_s23rewsd_";
+constexpr size_t kSectionNameChars = 260;  // the name buffer, terminating zero included
+constexpr DWORD kUserNameChars = 100;
+
+// The current user's SID as SDDL text ("S-1-5-21-..."), empty when the token cannot be read.
+std::wstring CurrentUserSid() {
+    unique_handle token;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, token.put())) {
+        return {};
+    }
+    DWORD size = 0;
+    ::GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
+    if (size == 0) {
+        return {};
+    }
+    auto buffer = std::make_unique<unsigned char[]>(size);
+    if (!::GetTokenInformation(token.get(), TokenUser, buffer.get(), size, &size)) {
+        return {};
+    }
+    wchar_t* text = nullptr;
+    if (!::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.get())->User.Sid, &text)) {
+        return {};
+    }
+    unique_hlocal owner(text);
+    return text;
+}
+
+}  // namespace
+
+bool FormCommonMmfName(const std::wstring& printer, const std::wstring& user, std::wstring* name) {
+    std::wstring formed = kSectionPrefix + printer + L"_" + user;
+    if (formed.size() >= kSectionNameChars || formed.find(L'\0') != std::wstring::npos) {
+        return false;
+    }
+    *name = std::move(formed);
+    return true;
+}
+
+bool ReadCommonMmfUserName(std::wstring* user) {
+    wchar_t buffer[kUserNameChars] = {};
+    DWORD size = kUserNameChars;
+    if (!::GetUserNameW(buffer, &size) || buffer[0] == L'\0') {
+        return false;
+    }
+    buffer[kUserNameChars - 1] = L'\0';
+    *user = buffer;
+    return true;
+}
+
+std::unique_ptr<unsigned char[]> BuildCommonMmfSecurity(size_t* size) {
+    *size = 0;
+    const std::wstring sid = CurrentUserSid();
+    if (sid.empty()) {
+        return nullptr;
+    }
+    // Generic all for the user and LocalSystem; nobody else. Low label, no write-up.
+    const std::wstring sddl = L"D:(A;;GA;;;" + sid + L")(A;;GA;;;SY)S:(ML;;NW;;;LW)";
+    PSECURITY_DESCRIPTOR converted = nullptr;
+    ULONG converted_size = 0;
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &converted,
+                                                                &converted_size)) {
+        return nullptr;
+    }
+    unique_hlocal owner(converted);
+    const DWORD length = ::GetSecurityDescriptorLength(converted);
+    if (length == 0 || length > converted_size) {
+        return nullptr;
+    }
+    auto buffer = std::make_unique<unsigned char[]>(length);  // zero-filled
+    std::memcpy(buffer.get(), converted, length);
+    *size = length;
+    return buffer;
+}
+
+bool CopyToRecordField(wchar_t (&field)[kCommonMmfTextChars], const std::wstring& text) {
+    if (text.size() >= kCommonMmfTextChars) {
+        return false;
+    }
+    std::wmemset(field, L'\0', kCommonMmfTextChars);
+    std::wmemcpy(field, text.data(), text.size());
+    return true;
+}
+
+std::wstring RecordFieldText(const wchar_t (&field)[kCommonMmfTextChars]) {
+    return std::wstring(field, wcsnlen(field, kCommonMmfTextChars));
+}
+
+void InitCommonMmf(ZELK_COMMON_MMF* record) {
+    std::memset(record, 0, sizeof(*record));
+    record->version = kCommonMmfVersion;
+    record->flags = 0;
+    record->printFinished = 0;
+    record->openPdf = -1;
+}
+
+CommonMMFHolder::CommonMMFHolder(const std::wstring& printer, bool open) : printer_(printer) {
+    if (!open) {
+        return;
+    }
+    std::wstring user;
+    std::wstring name;
+    if (!ReadCommonMmfUserName(&user) || !FormCommonMmfName(printer_, user, &name)) {
+        return;
+    }
+    mmf_ = std::make_unique<ux::MMF<ZELK_COMMON_MMF>>(name.c_str());
+    ZELK_COMMON_MMF* view = mmf_->get();
+    if (!view) {
+        return;  // keeps the failed instance: the record is not available
+    }
+    if (mmf_->created()) {
+        InitCommonMmf(view);
+    } else if (view->version < kCommonMmfVersion) {
+        mmf_.reset();
+    }
+}
+
+}  // namespace Quorvane::Folioprint

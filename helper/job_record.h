@@ -1,0 +1,211 @@
+#pragma once
+
+// The job record shared with the printer driver: one fixed-layout ZELK_COMMON_MMF in a named,
+// page-file-backed section per printer and user. The driver and the helper each open it by name; nothing
+// serialises the two sides.
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/win32/unique_resource.h"
+
+inline constexpr uint32_t kCommonMmfVersion = 605;
+inline constexpr uint32_t kCommonMmfFlagSettingsFile = 0x00000002;
+inline constexpr uint32_t kCommonMmfFlagOpenPdf = 0x00001000;
+inline constexpr uint32_t kCommonMmfFlagAlternateJobName = 0x01000000;
+inline constexpr size_t kCommonMmfTextChars = 260;  // each text field, terminating zero included
+
+// The layout is binding for the driver: every offset below is checked.
+struct ZELK_COMMON_MMF {
+    uint32_t version;                               // 0x000
+    uint32_t flags;                                 // 0x004
+    wchar_t driver_008[260];                        // 0x008
+    wchar_t settingsFile[kCommonMmfTextChars];      // 0x210
+    wchar_t driver_418[260];                        // 0x418
+    uint32_t driver_620;                            // 0x620
+    wchar_t driver_624[200];                        // 0x624
+    uint32_t printFinished;                         // 0x7B4, non-zero once the driver is done
+    uint8_t driver_7B8[32];                         // 0x7B8
+    uint64_t driver_7D8;                            // 0x7D8
+    uint64_t driver_7E0;                            // 0x7E0
+    uint64_t driver_7E8;                            // 0x7E8
+    uint32_t driver_7F0;                            // 0x7F0
+    int32_t openPdf;                                // 0x7F4: -1 not given, 0 no, 1 yes
+    wchar_t driver_7F8[260];                        // 0x7F8
+    wchar_t driver_A00[260];                        // 0xA00
+    wchar_t driver_C08[260];                        // 0xC08
+    wchar_t alternateJobName[kCommonMmfTextChars];  // 0xE10
+};
+
+static_assert(sizeof(wchar_t) == 2);
+static_assert(sizeof(ZELK_COMMON_MMF) == 4120);
+static_assert(offsetof(ZELK_COMMON_MMF, version) == 0x000);
+static_assert(offsetof(ZELK_COMMON_MMF, flags) == 0x004);
+static_assert(offsetof(ZELK_COMMON_MMF, driver_008) == 0x008);
+static_assert(offsetof(ZELK_COMMON_MMF, settingsFile) == 0x210);
+static_assert(offsetof(ZELK_COMMON_MMF, driver_418) == 0x418);
+static_assert(offsetof(ZELK_COMMON_MMF, driver_620) == 0x620);
+static_assert(offsetof(ZELK_COMMON_MMF, driver_624) == 0x624);
+static_assert(offsetof(ZELK_COMMON_MMF, printFinished) == 0x7B4);
+static_assert(offsetof(ZELK_COMMON_MMF, driver_7B8) == 0x7B8);
+static_assert(offsetof(ZELK_COMMON_MMF, driver_7D8) == 0x7D8);
+static_assert(offsetof(ZELK_COMMON_MMF, driver_7E0) == 0x7E0);
+static_assert(offsetof(ZELK_COMMON_MMF, driver_7E8) == 0x7E8);
+static_assert(offsetof(ZELK_COMMON_MMF, driver_7F0) == 0x7F0);
+static_assert(offsetof(ZELK_COMMON_MMF, openPdf) == 0x7F4);
+static_assert(offsetof(ZELK_COMMON_MMF, driver_7F8) == 0x7F8);
+static_assert(offsetof(ZELK_COMMON_MMF, driver_A00) == 0xA00);
+static_assert(offsetof(ZELK_COMMON_MMF, driver_C08) == 0xC08);
+static_assert(offsetof(ZELK_COMMON_MMF, alternateJobName) == 0xE10);
+
+namespace Quorvane::Folioprint {
+
+// The printer whose record is used when the selector names none.
+inline constexpr wchar_t kDefaultPrinterName[] = L"Quorvane Folioprint 7.5";
+
+// The section name for a printer and a user; the driver forms it the same way. False when it would not
+// fit its 260-character buffer (more than 259 characters).
+bool FormCommonMmfName(const std::wstring& printer, const std::wstring& user, std::wstring* name);
+
+// The user name as the section name uses it (read into 100 characters); false when it cannot be read.
+bool ReadCommonMmfUserName(std::wstring* user);
+
+// The section's security descriptor, self-relative: full access for the current user and LocalSystem
+// only, and a low mandatory label (no write-up) so that the driver's code in a low-integrity process can
+// still open it. Empty when it cannot be built.
+std::unique_ptr<unsigned char[]> BuildCommonMmfSecurity(size_t* size);
+
+// Copies `text` (without embedded zeros) into a text field of 260 characters with its terminating zero and
+// zero-fills the rest. False, and the field untouched, when it does not fit.
+bool CopyToRecordField(wchar_t (&field)[kCommonMmfTextChars], const std::wstring& text);
+
+// A record text field as a string, up to its first zero or the field's end.
+std::wstring RecordFieldText(const wchar_t (&field)[kCommonMmfTextChars]);
+
+}  // namespace Quorvane::Folioprint
+
+namespace ux {
+
+class NonCopyable {
+  protected:
+    NonCopyable() = default;
+    ~NonCopyable() = default;
+
+  public:
+    NonCopyable(const NonCopyable&) = delete;
+    NonCopyable& operator=(const NonCopyable&) = delete;
+};
+
+// "I'm ok": whether the object came up usable.
+class Im_ok {
+  public:
+    bool ok() const { return ok_; }
+
+  protected:
+    Im_ok() = default;
+    ~Im_ok() = default;
+    void set_ok(bool ok) { ok_ = ok; }
+
+  private:
+    bool ok_ = false;
+};
+
+void DebugOut(const char* text);
+// `format` holds one %u for `code`; the line is cut at 100 characters.
+void DebugOutCode(const char* format, unsigned long code);
+
+// One open, mapped section holding one T. Creates the section when it does not exist (zero-filled) or
+// opens the existing one.
+template <typename T>
+class MMF : private NonCopyable, private Im_ok {
+  public:
+    explicit MMF(const wchar_t* name) {
+        size_t descriptor_size = 0;
+        descriptor_ = Quorvane::Folioprint::BuildCommonMmfSecurity(&descriptor_size);
+        if (!descriptor_) {
+            DebugOut("failed:SecurityDescriptr@MMF::init");
+        }
+        SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor_.get(), TRUE};
+        ::SetLastError(ERROR_SUCCESS);
+        section_.reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE, 0,
+                                            static_cast<DWORD>(sizeof(T)), name));
+        const DWORD error = ::GetLastError();
+        if (section_ && error == ERROR_SUCCESS) {
+            created_ = true;
+        } else if (section_ && error == ERROR_ALREADY_EXISTS) {
+            created_ = false;
+        } else {
+            DebugOutCode("failed to create mmf. gle=%u", error);
+            section_.reset();
+        }
+        const bool had_section = static_cast<bool>(section_);
+        if (had_section) {
+            view_.reset(::MapViewOfFile(section_.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(T)));
+            if (view_) {
+                if (created_) {
+                    ::ZeroMemory(view_.get(), sizeof(T));
+                }
+            } else {
+                char line[100];
+                wsprintfA(line, "Error@ux::MMF MapViewOfFile:gle=%u",
+                          static_cast<unsigned>(::GetLastError()));
+                DebugOut(line);
+                section_.reset();
+                created_ = false;
+            }
+        }
+        if (!had_section) {
+            DebugOut("no mmf");
+        }
+        set_ok(view_.get() != nullptr);
+    }
+
+    // Unmaps the view, then closes the section, then frees the descriptor.
+    virtual ~MMF() {
+        view_.reset();
+        section_.reset();
+        descriptor_.reset();
+    }
+
+    using Im_ok::ok;
+    bool created() const { return created_; }
+    T* get() const { return static_cast<T*>(view_.get()); }
+    HANDLE section() const { return section_.get(); }
+
+  private:
+    bool created_ = false;
+    Quorvane::Folioprint::Platform::unique_mapview view_;
+    Quorvane::Folioprint::Platform::unique_handle section_;
+    std::unique_ptr<unsigned char[]> descriptor_;
+};
+
+}  // namespace ux
+
+namespace Quorvane::Folioprint {
+
+// The helper's hold on one printer's record, from StartMMF to EndMMF.
+class CommonMMFHolder {
+  public:
+    // Opens (or creates) the record of `printer` for the current user. A new record gets its initial
+    // values; an existing one older than version 605 is closed again. With `open` false (values that would
+    // not fit) nothing is opened: the holder exists without a record.
+    CommonMMFHolder(const std::wstring& printer, bool open);
+
+    const std::wstring& printer() const { return printer_; }
+    // The record, or null when it is not available.
+    ZELK_COMMON_MMF* record() const { return mmf_ ? mmf_->get() : nullptr; }
+    bool has_mmf() const { return mmf_ != nullptr; }
+
+  private:
+    std::wstring printer_;
+    std::unique_ptr<ux::MMF<ZELK_COMMON_MMF>> mmf_;
+};
+
+// Lays down the values of a new record: version 605, flags 0, open-PDF -1, zero everywhere else.
+void InitCommonMmf(ZELK_COMMON_MMF* record);
+
+}  // namespace Quorvane::Folioprint

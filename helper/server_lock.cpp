@@ -1,0 +1,24 @@
+#include "helper/server_lock.h"
+
+namespace Quorvane::Folioprint {
+
+namespace {
+
+ServerLockCount* g_installed = nullptr;
+
+}  // namespace
+
+SimpleServerLockCount& DefaultServerLockCount() {
+    static SimpleServerLockCount counter;
+    return counter;
+}
+
+void SetServerLockCount(ServerLockCount* counter) {
+    g_installed = counter;
+}
+
+ServerLockCount& GetServerLockCount() {
+    return g_installed ? *g_installed : DefaultServerLockCount();
+}
+
+}  // namespace Quorvane::Folioprint

@@ -1,0 +1,171 @@
+#include "helper/settings_folders.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "helper/product_dir.h"
+#include "platform/files.h"
+
+namespace Quorvane::Folioprint {
+
+namespace {
+
+using Platform::kPathSeparator;
+
+// Fixed buffers of the settings lookup, in units with the terminating zero.
+constexpr size_t kPathCapacity = 260;
+constexpr size_t kUserFolderCapacity = 261;
+constexpr size_t kResolveCapacity = 512;
+
+constexpr uint32_t kBomWord = 0x00BFBBEF;  // EF BB BF, the low three bytes of the first word
+constexpr std::array<uint32_t, 6> kVersionWords = {0x20001, 0x20002, 0x20003, 0x20004, 0x20005, 0x20009};
+
+// The extensions tried, each over all folders before the next.
+constexpr std::array<std::u16string_view, 4> kExtensions = {u"", u".ps4", u".printSetting3",
+                                                            u".printSetting2"};
+
+bool Fits(const std::u16string& text, size_t capacity) {
+    return text.size() < capacity;
+}
+
+// A C string held in a buffer: the units before the first zero.
+std::u16string_view UpToZero(std::u16string_view text) {
+    return text.substr(0, std::min(text.find(u'\0'), text.size()));
+}
+
+uint32_t ClassifyHeader(uint32_t first, uint32_t second) {
+    if ((first & 0x00FFFFFF) == kBomWord) {
+        return kSettingsFileJson;
+    }
+    if (first == kChunkedMagicLow && second == kChunkedMagicHigh) {
+        return kSettingsFileChunked;
+    }
+    if (std::find(kVersionWords.begin(), kVersionWords.end(), first) != kVersionWords.end()) {
+        return first;
+    }
+    return 0;
+}
+
+// A little-endian word; one that cannot be read whole counts as 0.
+uint32_t ReadWord(Platform::ReadOnlyFile& file) {
+    unsigned char bytes[4] = {};
+    size_t got = 0;
+    if (!file.Read(bytes, sizeof bytes, &got) || got != sizeof bytes) {
+        return 0;
+    }
+    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
+}
+
+// The folders searched, in order; the user's only when it already exists.
+std::vector<std::u16string> SettingsFolders() {
+    const std::u16string product = GetProductDir();
+    std::vector<std::u16string> folders = {
+        product + u"Settings" + kPathSeparator,
+        product + u"Settings" + kPathSeparator + u"legacy" + kPathSeparator,
+        product + u"CustomSettings" + kPathSeparator,
+    };
+    std::u16string user;
+    if (const auto appdata = Platform::RoamingAppDataFolder();
+        appdata && GetUserSettingsDir(*appdata, false, &user)) {
+        folders.push_back(std::move(user));
+    }
+    return folders;
+}
+
+// The full path of the settings file `name` stands for, fitting `capacity`; nothing when none is found.
+std::optional<std::u16string> FindSettingsFile(std::u16string_view name, size_t capacity) {
+    if (name.find(kPathSeparator) != std::u16string_view::npos && ProbeSettingsFile(name) != 0) {
+        return std::u16string(name);
+    }
+    const size_t limit = std::min(capacity, kPathCapacity);
+    for (const std::u16string_view extension : kExtensions) {
+        for (const std::u16string& folder : SettingsFolders()) {
+            std::u16string candidate = folder;
+            candidate.append(name).append(extension);
+            if (Fits(candidate, limit) && ProbeSettingsFile(candidate) != 0) {
+                return candidate;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+uint32_t ProbeSettingsFile(std::u16string_view path) {
+    if (!Platform::IsFile(path)) {
+        return 0;
+    }
+    Platform::ReadOnlyFile file = Platform::ReadOnlyFile::Open(path);
+    if (!file.IsOpen()) {
+        return 0;
+    }
+    const uint32_t first = ReadWord(file);
+    const uint32_t second = ReadWord(file);
+    return ClassifyHeader(first, second);
+}
+
+bool ResolveSettingsPath(char16_t* buffer, size_t capacity) {
+    if (buffer == nullptr || capacity == 0) {
+        return false;
+    }
+    const std::u16string_view held(buffer, capacity);
+    const size_t length = held.find(u'\0');
+    if (length == std::u16string_view::npos) {
+        return false;  // no terminator inside the buffer: not a name we can read
+    }
+    const auto found = FindSettingsFile(held.substr(0, length), capacity);
+    if (!found) {
+        return false;
+    }
+    std::copy(found->begin(), found->end(), buffer);
+    buffer[found->size()] = u'\0';
+    return true;
+}
+
+std::u16string ResolveSettingsPath(std::u16string_view name) {
+    const std::u16string_view held = UpToZero(name);
+    if (held.size() >= kResolveCapacity) {
+        return {};
+    }
+    return FindSettingsFile(held, kResolveCapacity).value_or(std::u16string());
+}
+
+bool GetUserSettingsDir(std::u16string_view base, bool create, std::u16string* dir) {
+    base = UpToZero(base);
+    if (base.empty()) {
+        return false;
+    }
+    static constexpr std::array<std::u16string_view, 4> kLevels = {u"Quorvane", u"Folioprint", u"7.5",
+                                                                   u"CustomSettings"};
+    std::u16string path(base);
+    for (const std::u16string_view level : kLevels) {
+        path.append(1, kPathSeparator).append(level);
+    }
+    if (!Fits(path, kUserFolderCapacity)) {
+        return false;
+    }
+    if (!Platform::IsDirectory(path)) {
+        if (!create) {
+            return false;
+        }
+        std::u16string level_path(base);
+        for (const std::u16string_view level : kLevels) {
+            level_path.append(1, kPathSeparator).append(level);
+            if (!Platform::IsDirectory(level_path) && !Platform::CreateFolder(level_path)) {
+                return false;
+            }
+        }
+    }
+    path.push_back(kPathSeparator);
+    if (!Fits(path, kPathCapacity)) {
+        return false;
+    }
+    *dir = std::move(path);
+    return true;
+}
+
+}  // namespace Quorvane::Folioprint

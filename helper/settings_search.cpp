@@ -1,0 +1,69 @@
+#include "helper/settings_search.h"
+
+#include <utility>
+
+#include "helper/settings_display_name.h"
+#include "helper/settings_folders.h"
+#include "platform/files.h"
+
+namespace Quorvane::Folioprint {
+
+namespace {
+
+// The search folder, the pattern and each candidate live in 260-unit buffers (terminator included).
+constexpr size_t kPathCapacity = 260;
+
+bool FitsPath(const std::u16string& path) {
+    return path.size() < kPathCapacity;
+}
+
+}  // namespace
+
+SettingsSearch::SettingsSearch(Trace trace) : trace_(std::move(trace)) {}
+
+std::optional<SettingsFileEntry> SettingsSearch::First(std::u16string_view folder) {
+    Close();
+    folder = folder.substr(0, std::min(folder.find(u'\0'), folder.size()));
+    folder_.assign(folder);
+    if (folder_.empty() || folder_.back() != Platform::kPathSeparator) {
+        folder_.push_back(Platform::kPathSeparator);
+    }
+    const std::u16string pattern = folder_ + u"*.*";
+    if (!FitsPath(pattern)) {
+        return std::nullopt;  // an over-long folder is searched for nothing
+    }
+    if (trace_) {
+        trace_(pattern);
+    }
+    started_ = directory_.Start(pattern);
+    return FindFromCurrent();
+}
+
+std::optional<SettingsFileEntry> SettingsSearch::Next() {
+    if (!directory_.Advance()) {
+        return std::nullopt;
+    }
+    return FindFromCurrent();
+}
+
+void SettingsSearch::Close() {
+    directory_.Close();
+    folder_.clear();
+    started_ = false;
+}
+
+std::optional<SettingsFileEntry> SettingsSearch::FindFromCurrent() {
+    for (bool more = directory_.IsOpen(); more; more = directory_.Advance()) {
+        std::u16string candidate = folder_ + directory_.name();
+        if (trace_) {
+            trace_(candidate);
+        }
+        if (FitsPath(candidate) && ProbeSettingsFile(candidate) != 0) {
+            std::u16string display_name = ReadSettingsDisplayName(candidate);
+            return SettingsFileEntry{std::move(candidate), std::move(display_name)};
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace Quorvane::Folioprint

@@ -1,0 +1,285 @@
+#include "server/registration.h"
+
+#include <oleauto.h>
+
+#include <array>
+#include <string_view>
+
+#include "platform/win32/unique_resource.h"
+
+// Declared by the platform's SDK but not by the toolchain's oleauto.h; oleaut32 exports both.
+extern "C" {
+HRESULT WINAPI RegisterTypeLibForUser(ITypeLib* library, OLECHAR* full_path, OLECHAR* help_dir);
+HRESULT WINAPI UnRegisterTypeLibForUser(REFGUID library_id, WORD major_version, WORD minor_version, LCID lcid,
+                                        SYSKIND syskind);
+}
+
+namespace Quorvane::Folioprint::Server {
+
+namespace {
+
+using Platform::unique_com;
+using Platform::unique_hkey;
+
+// Where a key lives: the class keys, or the browser's elevation policy.
+enum class Hive { kClasses, kElevationPolicy };
+
+// The registration step an entry belongs to: the AppID entries are written first and removed last.
+enum class Step { kAppId, kClasses };
+
+enum class Kind { kText, kNumber, kKeyOnly };
+
+enum class Removal {
+    kKey,       // removed on its own at unregistration
+    kTree,      // removed with everything under it, at unregistration and before being written again
+    kWithTree,  // goes with the kTree entry of its key or above it
+};
+
+struct Entry {
+    Step step;
+    Hive hive;
+    std::wstring_view key;
+    const wchar_t* value_name;  // nullptr: the key's default value
+    Kind kind;
+    std::wstring_view text;  // "%MODULE%" and "%APPID%" are replaced
+    DWORD number;
+    Removal removal;
+};
+
+constexpr std::wstring_view kAppId = L"{83046A18-4A5A-42E3-82F2-686E52C044F8}";
+
+// In write order; removal runs backwards, so keys go before the keys that hold them.
+constexpr std::array<Entry, 15> kEntries = {{
+    {Step::kAppId, Hive::kClasses, L"AppID\\{83046A18-4A5A-42E3-82F2-686E52C044F8}", nullptr, Kind::kText,
+     L"zelk_AddonHelper", 0, Removal::kKey},
+    {Step::kAppId, Hive::kClasses, L"AppID\\addon_helper.EXE", L"AppID", Kind::kText, L"%APPID%", 0,
+     Removal::kKey},
+    {Step::kClasses, Hive::kClasses, L"zelk_AddonHelper2.AddonHelper.1", nullptr, Kind::kText,
+     L"zelkAddonHelper2", 0, Removal::kKey},
+    {Step::kClasses, Hive::kClasses, L"zelk_AddonHelper2.AddonHelper.1\\CLSID", nullptr, Kind::kText,
+     L"{2A45178A-0C9B-48A7-A4FD-1A77245FED57}", 0, Removal::kKey},
+    {Step::kClasses, Hive::kClasses, L"zelk_AddonHelper2.AddonHelper", nullptr, Kind::kText,
+     L"zelkAddonHelper2", 0, Removal::kKey},
+    {Step::kClasses, Hive::kClasses, L"zelk_AddonHelper2.AddonHelper\\CLSID", nullptr, Kind::kText,
+     L"{2A45178A-0C9B-48A7-A4FD-1A77245FED57}", 0, Removal::kKey},
+    {Step::kClasses, Hive::kClasses, L"zelk_AddonHelper2.AddonHelper\\CurVer", nullptr, Kind::kText,
+     L"zelk_AddonHelper2.AddonHelper.1", 0, Removal::kKey},
+    {Step::kClasses, Hive::kClasses, L"CLSID\\{2A45178A-0C9B-48A7-A4FD-1A77245FED57}", nullptr, Kind::kText,
+     L"zelkAddonHelper2", 0, Removal::kTree},
+    {Step::kClasses, Hive::kClasses, L"CLSID\\{2A45178A-0C9B-48A7-A4FD-1A77245FED57}\\ProgID", nullptr,
+     Kind::kText, L"zelk_AddonHelper2.AddonHelper.1", 0, Removal::kWithTree},
+    {Step::kClasses, Hive::kClasses,
+     L"CLSID\\{2A45178A-0C9B-48A7-A4FD-1A77245FED57}\\VersionIndependentProgID", nullptr, Kind::kText,
+     L"zelk_AddonHelper2.AddonHelper", 0, Removal::kWithTree},
+    {Step::kClasses, Hive::kClasses, L"CLSID\\{2A45178A-0C9B-48A7-A4FD-1A77245FED57}\\Programmable", nullptr,
+     Kind::kKeyOnly, L"", 0, Removal::kWithTree},
+    {Step::kClasses, Hive::kClasses, L"CLSID\\{2A45178A-0C9B-48A7-A4FD-1A77245FED57}\\LocalServer32", nullptr,
+     Kind::kText, L"%MODULE%", 0, Removal::kWithTree},
+    {Step::kClasses, Hive::kClasses, L"CLSID\\{2A45178A-0C9B-48A7-A4FD-1A77245FED57}\\TypeLib", nullptr,
+     Kind::kText, L"{D23E4D5B-8D66-473F-89A2-15F0B2959B04}", 0, Removal::kWithTree},
+    {Step::kClasses, Hive::kElevationPolicy, L"{2A45178A-0C9B-48A7-A4FD-1A77245FED57}", L"CLSID", Kind::kText,
+     L"{2A45178A-0C9B-48A7-A4FD-1A77245FED57}", 0, Removal::kTree},
+    {Step::kClasses, Hive::kElevationPolicy, L"{2A45178A-0C9B-48A7-A4FD-1A77245FED57}", L"Policy",
+     Kind::kNumber, L"", 3, Removal::kWithTree},
+}};
+
+struct Root {
+    HKEY key;
+    std::wstring_view prefix;
+};
+
+// Per-user registration keeps the elevation policy in the user's hive too, where the browser also reads
+// it: a user without administrator rights could not write the machine's.
+Root RootOf(Hive hive, RegistrationScope scope) {
+    const bool per_user = scope == RegistrationScope::kPerUser;
+    if (hive == Hive::kClasses) {
+        return per_user ? Root{HKEY_CURRENT_USER, L"Software\\Classes\\"} : Root{HKEY_CLASSES_ROOT, L""};
+    }
+    return per_user ? Root{HKEY_CURRENT_USER,
+                           L"Software\\Microsoft\\Internet Explorer\\Low Rights\\ElevationPolicy\\"}
+                    : Root{HKEY_LOCAL_MACHINE,
+                           L"SOFTWARE\\Microsoft\\Internet Explorer\\Low Rights\\ElevationPolicy\\"};
+}
+
+std::wstring PathOf(const Root& root, const Entry& entry) {
+    return std::wstring(root.prefix) + std::wstring(entry.key);
+}
+
+std::wstring Expand(std::wstring_view text, const std::wstring& module_path) {
+    if (text == L"%MODULE%") {
+        return L"\"" + module_path + L"\"";
+    }
+    if (text == L"%APPID%") {
+        return std::wstring(kAppId);
+    }
+    return std::wstring(text);
+}
+
+HRESULT FromStatus(LSTATUS status) {
+    return HRESULT_FROM_WIN32(static_cast<DWORD>(status));
+}
+
+// Removing what is already gone succeeds.
+HRESULT FromRemovalStatus(LSTATUS status) {
+    return status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND ? S_OK : FromStatus(status);
+}
+
+HRESULT WriteEntry(const Entry& entry, RegistrationScope scope, const std::wstring& module_path) {
+    const Root root = RootOf(entry.hive, scope);
+    unique_hkey key;
+    LSTATUS status = ::RegCreateKeyExW(root.key, PathOf(root, entry).c_str(), 0, nullptr,
+                                       REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, key.put(), nullptr);
+    if (status != ERROR_SUCCESS) {
+        return FromStatus(status);
+    }
+    if (entry.kind == Kind::kText) {
+        const std::wstring data = Expand(entry.text, module_path);
+        status = ::RegSetValueExW(key.get(), entry.value_name, 0, REG_SZ,
+                                  reinterpret_cast<const BYTE*>(data.c_str()),
+                                  static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
+    } else if (entry.kind == Kind::kNumber) {
+        status = ::RegSetValueExW(key.get(), entry.value_name, 0, REG_DWORD,
+                                  reinterpret_cast<const BYTE*>(&entry.number), sizeof(entry.number));
+    }
+    return FromStatus(status);
+}
+
+HRESULT RemoveEntry(const Entry& entry, RegistrationScope scope) {
+    const Root root = RootOf(entry.hive, scope);
+    switch (entry.removal) {
+        case Removal::kKey:
+            return FromRemovalStatus(::RegDeleteKeyW(root.key, PathOf(root, entry).c_str()));
+        case Removal::kTree:
+            return FromRemovalStatus(::RegDeleteTreeW(root.key, PathOf(root, entry).c_str()));
+        case Removal::kWithTree:
+            break;
+    }
+    return S_OK;
+}
+
+HRESULT WriteStep(Step step, RegistrationScope scope, const std::wstring& module_path) {
+    for (const Entry& entry : kEntries) {
+        if (entry.step != step) {
+            continue;
+        }
+        // A stale class or policy key loses whatever it held before it is written again.
+        HRESULT result = entry.removal == Removal::kTree ? RemoveEntry(entry, scope) : S_OK;
+        if (SUCCEEDED(result)) {
+            result = WriteEntry(entry, scope, module_path);
+        }
+        if (FAILED(result)) {
+            return result;
+        }
+    }
+    return S_OK;
+}
+
+HRESULT RemoveStep(Step step, RegistrationScope scope) {
+    for (auto entry = kEntries.rbegin(); entry != kEntries.rend(); ++entry) {
+        if (entry->step != step) {
+            continue;
+        }
+        const HRESULT result = RemoveEntry(*entry, scope);
+        if (FAILED(result)) {
+            return result;
+        }
+    }
+    return S_OK;
+}
+
+TLIBATTR LibraryAttributes(ITypeLib* library) {
+    TLIBATTR copy = {};
+    TLIBATTR* attributes = nullptr;
+    if (SUCCEEDED(library->GetLibAttr(&attributes))) {
+        copy = *attributes;
+        library->ReleaseTLibAttr(attributes);
+    }
+    return copy;
+}
+
+bool RunsUnderWine() {
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// Wine's type-library marshaller looks a library up only under the neutral locale, and ours is registered
+// under 0x409: under Wine the library is also entered for locale 0, or no call could cross processes.
+std::wstring NeutralLocaleKey(const TLIBATTR& attributes) {
+    wchar_t library_id[40] = {};
+    ::StringFromGUID2(attributes.guid, library_id, 40);
+    wchar_t version[16] = {};
+    ::wsprintfW(version, L"%x.%x", attributes.wMajorVerNum, attributes.wMinorVerNum);
+    return std::wstring(L"TypeLib\\") + library_id + L"\\" + version + L"\\0";
+}
+
+HRESULT WriteNeutralLocaleEntry(const TLIBATTR& attributes, const std::wstring& module_path) {
+    unique_hkey key;
+    const std::wstring path = NeutralLocaleKey(attributes) + L"\\win64";
+    LSTATUS status = ::RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                       KEY_SET_VALUE, nullptr, key.put(), nullptr);
+    if (status == ERROR_SUCCESS) {
+        status = ::RegSetValueExW(key.get(), nullptr, 0, REG_SZ,
+                                  reinterpret_cast<const BYTE*>(module_path.c_str()),
+                                  static_cast<DWORD>((module_path.size() + 1) * sizeof(wchar_t)));
+    }
+    return FromStatus(status);
+}
+
+HRESULT RegisterTypeLibrary(const std::wstring& module_path, RegistrationScope scope) {
+    std::wstring path = module_path;
+    unique_com<ITypeLib> library;
+    HRESULT result = ::LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.put());
+    if (FAILED(result)) {
+        return result;
+    }
+    result = scope == RegistrationScope::kPerUser
+                 ? ::RegisterTypeLibForUser(library.get(), path.data(), nullptr)
+                 : ::RegisterTypeLib(library.get(), path.data(), nullptr);
+    if (SUCCEEDED(result) && RunsUnderWine()) {
+        result = WriteNeutralLocaleEntry(LibraryAttributes(library.get()), module_path);
+    }
+    return result;
+}
+
+HRESULT UnregisterTypeLibrary(const std::wstring& module_path, RegistrationScope scope) {
+    unique_com<ITypeLib> library;
+    const HRESULT result = ::LoadTypeLibEx(module_path.c_str(), REGKIND_NONE, library.put());
+    if (FAILED(result)) {
+        return result;
+    }
+    const TLIBATTR attributes = LibraryAttributes(library.get());
+    if (RunsUnderWine()) {
+        ::RegDeleteTreeW(HKEY_CLASSES_ROOT, NeutralLocaleKey(attributes).c_str());
+    }
+    return scope == RegistrationScope::kPerUser
+               ? ::UnRegisterTypeLibForUser(attributes.guid, attributes.wMajorVerNum, attributes.wMinorVerNum,
+                                            attributes.lcid, attributes.syskind)
+               : ::UnRegisterTypeLib(attributes.guid, attributes.wMajorVerNum, attributes.wMinorVerNum,
+                                     attributes.lcid, attributes.syskind);
+}
+
+}  // namespace
+
+HRESULT RegisterServer(const std::wstring& module_path, RegistrationScope scope) {
+    HRESULT result = WriteStep(Step::kAppId, scope, module_path);
+    if (SUCCEEDED(result)) {
+        result = WriteStep(Step::kClasses, scope, module_path);
+    }
+    if (SUCCEEDED(result)) {
+        result = RegisterTypeLibrary(module_path, scope);
+    }
+    return result;
+}
+
+HRESULT UnregisterServer(const std::wstring& module_path, RegistrationScope scope) {
+    HRESULT result = RemoveStep(Step::kClasses, scope);
+    if (SUCCEEDED(result)) {
+        result = UnregisterTypeLibrary(module_path, scope);
+    }
+    if (SUCCEEDED(result)) {
+        result = RemoveStep(Step::kAppId, scope);
+    }
+    return result;
+}
+
+}  // namespace Quorvane::Folioprint::Server

@@ -1,0 +1,93 @@
+#include "settings/files/administrator.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "helper/product_dir.h"
+#include "picojson.h"
+#include "platform/files.h"
+#include "platform/text.h"
+
+namespace Quorvane::Folioprint::Administrator {
+
+std::u16string GetAdministratorFilePath() {
+    const std::u16string folder = GetMachineProductDir();
+    return folder.empty() ? std::u16string() : folder + kAdministratorFileName;
+}
+
+}  // namespace Quorvane::Folioprint::Administrator
+
+namespace Quorvane::Folioprint::PrintSettings {
+
+namespace {
+
+bool AdministratorFileApplies(const std::u16string& path) {
+    return Platform::IsFile(path);
+}
+
+std::ifstream OpenForReading(const std::u16string& path) {
+    return std::ifstream(std::filesystem::path(path), std::ios::in | std::ios::binary);
+}
+
+// A member of the wrong kind counts as absent.
+std::u16string TextMember(const picojson::object& object, const char* key) {
+    const auto it = object.find(key);
+    return it != object.end() && it->second.is<std::string>()
+               ? Platform::Utf8ToUtf16(it->second.get<std::string>())
+               : std::u16string();
+}
+
+}  // namespace
+
+bool PrintSettingsAdmin::LoadFromFile(const std::u16string& path) {
+    std::ifstream in = OpenForReading(path);
+    return in.is_open() && Load(in);
+}
+
+bool PrintSettingsAdmin::Load(std::istream& in) {
+    const std::u16string administrator_path = Administrator::GetAdministratorFilePath();
+    const bool administered = AdministratorFileApplies(administrator_path);
+    if (administered && !LoadRestrictions(administrator_path)) {
+        return false;
+    }
+    if (!restriction_.PSFile.empty()) {
+        PrintSettings::LoadFromFile(restriction_.PSFile);  // a missing file changes nothing
+    }
+    if (impl().ReadJsonStream(in, false) != kResultOk) {
+        return false;
+    }
+    return !administered || impl().LoadFile(administrator_path, true) == kResultOk;
+}
+
+bool PrintSettingsAdmin::LoadRestrictions(const std::u16string& path) {
+    std::ifstream in = OpenForReading(path.empty() ? Administrator::GetAdministratorFilePath() : path);
+    if (!in.is_open()) {
+        return false;
+    }
+    in.seekg(3);  // past the byte-order mark, unchecked
+    picojson::value root;
+    try {
+        // A syntax error is not fatal: what was built before it is used.
+        picojson::parse(root, in);
+    } catch (...) {
+        // A number beyond the double range, or memory: the file is broken, the load fails.
+        return false;
+    }
+    if (!root.is<picojson::object>()) {
+        return false;
+    }
+    const picojson::object& object = root.get<picojson::object>();
+    const auto member = object.find("Administrator");
+    if (member == object.end() || !member->second.is<picojson::object>()) {
+        return false;
+    }
+    const picojson::object& admin = member->second.get<picojson::object>();
+    const auto tabs = admin.find("NoSettingTabs");
+    restriction_.NoSettingTabs = tabs != admin.end() && tabs->second.is<bool>() && tabs->second.get<bool>();
+    restriction_.PSFile = TextMember(admin, "PSFile");
+    restriction_.PDFFileName = TextMember(admin, "PDFFileName");
+    restriction_.OutputFolder = TextMember(admin, "OutputFolder");
+    return true;
+}
+
+}  // namespace Quorvane::Folioprint::PrintSettings

@@ -1,0 +1,395 @@
+#include "settings/files/chunked_format.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "settings/files/record_fields.h"
+
+namespace Quorvane::Folioprint::PrintSettings {
+
+namespace {
+
+using namespace RecordFields;
+using R = SettingsRecord;
+
+// The DAT3 payload items in order. A text field is stored inline: a length and its units.
+const Field kItems[] = {
+    &R::PaperResolution,
+    &R::Version,
+    TextField<&R::PaperWidthText>(),
+    TextField<&R::PaperHeightText>(),
+    &R::WhenSameName,
+    &R::ColorAux,
+    &R::PaperWidthValue,
+    &R::PaperHeightValue,
+    &R::PaperSize,
+    TextField<&R::PaperFormName>(),
+    &R::NotPaperType,
+    &R::PaperAux,
+    &R::PaperOrientation,
+    &R::Scale,
+    &R::VersionFallbackFlag,
+    &R::ASCIIFormat,
+    Image{&R::ColorImageBlock, &ImageBlock::Method},
+    Image{&R::ColorImageBlock, &ImageBlock::QualityLevel},
+    Image{&R::ColorImageBlock, &ImageBlock::DownSampling},
+    Image{&R::ColorImageBlock, &ImageBlock::Target},
+    Image{&R::ColorImageBlock, &ImageBlock::Threshold},
+    Image{&R::GrayImageBlock, &ImageBlock::Method},
+    Image{&R::GrayImageBlock, &ImageBlock::QualityLevel},
+    Image{&R::GrayImageBlock, &ImageBlock::DownSampling},
+    Image{&R::GrayImageBlock, &ImageBlock::Target},
+    Image{&R::GrayImageBlock, &ImageBlock::Threshold},
+    Image{&R::MonoImageBlock, &ImageBlock::Method},
+    Image{&R::MonoImageBlock, &ImageBlock::QualityLevel},
+    Image{&R::MonoImageBlock, &ImageBlock::DownSampling},
+    Image{&R::MonoImageBlock, &ImageBlock::Target},
+    Image{&R::MonoImageBlock, &ImageBlock::Threshold},
+    &R::TextAndLineArt,
+    &R::HighCompress,
+    &R::Title,
+    &R::Subject,
+    &R::Keywords,
+    &R::Author,
+    &R::Creator,
+    &R::Comment,
+    &R::SummaryAux1,
+    &R::SummaryAux2,
+    &R::SummaryAuxText,
+    &R::SummaryAuxText2,
+    TextField<&R::UserPassword>(),
+    TextField<&R::MasterPassword>(),
+    &R::PDF13_DisallowPrint,
+    &R::PDF13_DisallowModify,
+    &R::PDF13_DisallowCopy,
+    &R::PDF13_DisallowAnnotate,
+    &R::AllowAccessFromScreenReader,
+    &R::AllowCopyContent,
+    &R::EditPermission,
+    &R::PrintPermission,
+    &R::NoEmbedFontStyle,
+    &R::EmbedBase14,
+    &R::WhenFailedToEmbed,
+    FontList{},
+    &R::WatermarkStyle,
+    &R::WatermarkTextFlag,
+    TextField<&R::PictureFileName>(),
+    &R::PictureScale,
+    &R::WatermarkPictureFlag,
+    TextField<&R::WatermarkText>(),
+    TextField<&R::WatermarkFontName>(),
+    &R::FontSize,
+    &R::TextColor,
+    &R::DiagonalText,
+    &R::WatermarkAux2,
+    &R::ZOrder,
+    &R::WatermarkAux1,
+    &R::HorizontalPosition,
+    &R::WatermarkHCenterFlag,
+    &R::EmbedPSFileName,
+    &R::VerticalPosition,
+    &R::WatermarkVCenterFlag,
+    &R::BlackToK100,
+    &R::Transparency,
+    &R::VisibleInPrint,
+    &R::VisibleInDisplay,
+    &R::PageLayout,
+    &R::PageMode,
+    &R::HideToolBar,
+    &R::HideMenu,
+    &R::HideWindowControl,
+    &R::FitToPage,
+    &R::CenterWindow,
+    &R::ShowDocumentTitle,
+    &R::FullScreen,
+    &R::URLLink,
+    &R::Binding,
+    &R::NotifyIdLow,
+    &R::NotifyIdHigh,
+    &R::OptionFlags,
+    &R::ProfileAux3,
+    TextField<&R::ICCFileName>(),
+    &R::WhenErroredPDFAX,
+    &R::StartPage,
+    &R::PageAdjust,
+    &R::Linearize,
+    &R::NoOutputBlankPage,
+    &R::SaveStyle,
+    TextField<&R::OutputFolder>(),
+    &R::UseTrimBox,
+    &R::TrimBox,
+    &R::UseBleedBox,
+    &R::BleedBox,
+    TextField<&R::PSName>(),
+    TextField<&R::PrintStart>(),
+    TextField<&R::PrintEnd>(),
+    TextField<&R::PageStart>(),
+    TextField<&R::PageEnd>(),
+    &R::OpenPDF,
+    &R::ExtraText,
+    &R::SecurityLevel,
+    &R::ExtraValues,
+    &R::ExtraValue,
+};
+
+enum Parsed : int32_t { kParsed = 0, kNotAllocated = 1, kPayloadEnded = 2 };
+
+// A bounded cursor over one payload: nothing is taken that is not there.
+class PayloadReader {
+  public:
+    explicit PayloadReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+
+    size_t remaining() const { return bytes_.size(); }
+
+    std::optional<uint32_t> U32() {
+        if (bytes_.size() < 4) {
+            return std::nullopt;
+        }
+        const uint32_t value =
+            bytes_[0] | bytes_[1] << 8 | bytes_[2] << 16 | static_cast<uint32_t>(bytes_[3]) << 24;
+        bytes_ = bytes_.subspan(4);
+        return value;
+    }
+
+    // Takes `stored` units, copying the first `kept.size()` of them; false (nothing taken) when the
+    // payload holds fewer.
+    bool Units(std::span<char16_t> kept, uint64_t stored) {
+        if (stored > bytes_.size() / 2) {
+            return false;
+        }
+        for (size_t i = 0; i < kept.size(); ++i) {
+            kept[i] = static_cast<char16_t>(bytes_[2 * i] | bytes_[2 * i + 1] << 8);
+        }
+        bytes_ = bytes_.subspan(static_cast<size_t>(stored) * 2);
+        return true;
+    }
+
+  private:
+    std::span<const uint8_t> bytes_;
+};
+
+// L = 0 stores the empty string; otherwise the field is cleared and keeps room-minus-one units. The next
+// item starts after all L stored units, whatever they hold.
+Parsed ParseText(PayloadReader& reader, std::span<char16_t> field) {
+    const auto length = reader.U32();
+    if (!length || *length > reader.remaining() / 2) {
+        return kPayloadEnded;
+    }
+    if (*length == 0) {
+        field[0] = u'\0';
+        return kParsed;
+    }
+    std::ranges::fill(field, u'\0');
+    reader.Units(field.first(KeptUnits(*length, field.size())), *length);
+    return kParsed;
+}
+
+Parsed ParseHeapText(PayloadReader& reader, char16_t*& field) {
+    const auto length = reader.U32();
+    if (!length || *length > reader.remaining() / 2) {
+        return kPayloadEnded;
+    }
+    char16_t* text = AllocateText(*length);
+    if (!text) {
+        return kNotAllocated;
+    }
+    reader.Units(std::span(text, *length), *length);
+    ReplaceHeapText(field, text);
+    return kParsed;
+}
+
+// The array is replaced, and the count changed, only once an array for the new count exists.
+Parsed ParseFontList(PayloadReader& reader, R& record) {
+    const auto stored = reader.U32();
+    if (!stored) {
+        return kPayloadEnded;
+    }
+    const auto count = static_cast<int32_t>(*stored);
+    if (count <= 0) {
+        ReplaceFontNames(record, nullptr, count);
+        return kParsed;
+    }
+    // Every name takes at least its length.
+    if (static_cast<uint64_t>(count) > reader.remaining() / 4) {
+        return kNotAllocated;
+    }
+    auto* names = static_cast<FontNameEntry*>(std::calloc(static_cast<size_t>(count), sizeof(FontNameEntry)));
+    if (!names) {
+        return kNotAllocated;
+    }
+    ReplaceFontNames(record, names, count);
+    for (FontNameEntry& entry : std::span(names, static_cast<size_t>(count))) {
+        if (const Parsed parsed = ParseText(reader, entry.Name); parsed != kParsed) {
+            return parsed;
+        }
+    }
+    return kParsed;
+}
+
+template <size_t N>
+std::optional<std::array<uint32_t, N>> ParseWords(PayloadReader& reader) {
+    if (reader.remaining() < 4 * N) {
+        return std::nullopt;
+    }
+    std::array<uint32_t, N> words{};
+    for (uint32_t& word : words) {
+        word = *reader.U32();
+    }
+    return words;
+}
+
+Parsed ParseItem(PayloadReader& reader, R& record, const Field& field) {
+    return std::visit(Overloaded{
+                          [&](Flag member) {
+                              const auto value = reader.U32();
+                              if (value) {
+                                  record.*member = (*value & 0xFF) != 0;  // only the first byte counts
+                              }
+                              return value ? kParsed : kPayloadEnded;
+                          },
+                          [&](Text text) { return ParseText(reader, text.get(record)); },
+                          [&](HeapText member) { return ParseHeapText(reader, record.*member); },
+                          [&](FontList) { return ParseFontList(reader, record); },
+                          [&](Box member) {
+                              const auto words = ParseWords<4>(reader);
+                              if (words) {
+                                  std::ranges::transform(*words, record.*member, [](uint32_t word) {
+                                      return std::bit_cast<float>(word);
+                                  });
+                              }
+                              return words ? kParsed : kPayloadEnded;
+                          },
+                          [&](Words member) {
+                              const auto words = ParseWords<8>(reader);
+                              if (words) {
+                                  std::ranges::copy(*words, record.*member);
+                              }
+                              return words ? kParsed : kPayloadEnded;
+                          },
+                          [&](const auto&) {
+                              const auto value = reader.U32();
+                              if (value) {
+                                  StoreNumber(record, field, *value);
+                              }
+                              return value ? kParsed : kPayloadEnded;
+                          },
+                      },
+                      field);
+}
+
+struct FreeBytes {
+    void operator()(uint8_t* bytes) const { std::free(bytes); }
+};
+
+struct ReadChunk {
+    uint32_t size = 0;
+    uint32_t tag = 0;
+    std::unique_ptr<uint8_t, FreeBytes> data;
+};
+
+// One chunk from the stream's position. The payload is allocated only for what the file still holds.
+ReadChunk ReadNextChunk(SettingsFileStream& stream) {
+    ReadChunk chunk;
+    const uint32_t size = stream.ReadU32();
+    chunk.tag = stream.ReadU32();
+    const auto held = static_cast<size_t>(std::min<uint64_t>(size, stream.Remaining()));
+    if (held != 0) {
+        chunk.data.reset(static_cast<uint8_t*>(std::malloc(held)));
+    }
+    if (chunk.data) {
+        const uint64_t start = stream.position();
+        stream.ReadBytes(std::span(chunk.data.get(), held), size);
+        // A file that shrank while it was read held fewer bytes: the size counts only those that arrived.
+        const uint64_t end = stream.position();
+        stream.Seek(start);
+        chunk.size = static_cast<uint32_t>(std::min<uint64_t>(held, stream.Remaining()));
+        stream.Seek(end);
+    } else {
+        stream.ReadBytes({}, size);
+    }
+    return chunk;
+}
+
+// Appends the chunks to the record's list, which then owns their payloads.
+void AppendChunks(R& record, std::vector<ReadChunk>& chunks) {
+    const uint64_t count = uint64_t{record.ExtraCount} + chunks.size();
+    if (chunks.empty() || count > std::numeric_limits<uint32_t>::max()) {
+        return;
+    }
+    auto* entries = static_cast<SettingsChunk*>(
+        std::realloc(record.ExtraEntries, static_cast<size_t>(count) * sizeof(SettingsChunk)));
+    if (!entries) {
+        return;
+    }
+    record.ExtraEntries = entries;
+    for (ReadChunk& chunk : chunks) {
+        std::span(entries, static_cast<size_t>(count))[record.ExtraCount++] =
+            SettingsChunk{chunk.size, chunk.tag, chunk.data.release()};
+    }
+}
+
+bool IsKnownVersion(uint32_t version) {
+    constexpr uint32_t kKnown[] = {1, 2, 3, 4, 10, 11};
+    return std::ranges::find(kKnown, version) != std::end(kKnown);
+}
+
+}  // namespace
+
+int32_t ParseSettingsChunk(SettingsRecord& record, std::span<const uint8_t> payload) {
+    PayloadReader reader(payload);
+    for (const Field& field : kItems) {
+        if (const Parsed parsed = ParseItem(reader, record, field); parsed != kParsed) {
+            return parsed;
+        }
+    }
+    return kParsed;
+}
+
+int32_t ReadChunkedSettings(SettingsFileStream& stream, SettingsRecord* record) {
+    if (!stream.IsOpen() || !record) {
+        return 1;
+    }
+    stream.Seek(0);
+    const uint32_t magic = stream.ReadU32();
+    const uint32_t second_magic = stream.ReadU32();
+    if (magic != kChunkedMagic || second_magic != kChunkedSecondMagic) {
+        return 2;
+    }
+    const uint16_t major = stream.ReadU16();
+    const uint16_t minor = stream.ReadU16();
+    if (major != kChunkedMajorVersion) {
+        return 3;
+    }
+    record->HeaderMinor = minor;
+    record->HeaderMajor = kChunkedMajorVersion;
+
+    stream.Seek(kChunkedHeaderSize);
+    std::vector<ReadChunk> chunks;
+    for (;;) {
+        chunks.push_back(ReadNextChunk(stream));
+        if (chunks.back().tag == kChunkTagEnd || chunks.back().tag == 0) {
+            break;
+        }
+    }
+    AppendChunks(*record, chunks);
+
+    for (const SettingsChunk& chunk : std::span(record->ExtraEntries, record->ExtraCount)) {
+        if (chunk.Tag == kChunkTagEnd) {
+            break;
+        }
+        if (chunk.Tag == kChunkTagData) {
+            ParseSettingsChunk(*record, std::span<const uint8_t>(chunk.Data, chunk.Data ? chunk.Size : 0));
+        }
+    }
+    if (!IsKnownVersion(record->Version)) {
+        record->VersionFallbackFlag = 1;
+    }
+    return 0;
+}
+
+}  // namespace Quorvane::Folioprint::PrintSettings

@@ -1,0 +1,270 @@
+#include "settings/files/inline_format.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <span>
+
+#include "settings/files/font_name_list.h"
+#include "settings/files/record_fields.h"
+#include "settings/model/fixed_text.h"
+
+namespace Quorvane::Folioprint::PrintSettings {
+
+namespace {
+
+using namespace RecordFields;
+using R = SettingsRecord;
+
+// The items in file order. A text field is stored inline: a length and its units.
+const Field kItems[] = {
+    &R::RecordTag,
+    &R::PaperResolution,
+    &R::Version,
+    TextField<&R::PaperWidthText>(),
+    TextField<&R::PaperHeightText>(),
+    &R::LegacyOpenPDF,
+    &R::WhenSameName,
+    &R::ColorAux,
+    &R::PaperWidthValue,
+    &R::PaperHeightValue,
+    &R::PaperSize,
+    TextField<&R::PaperFormName>(),
+    &R::NotPaperType,
+    &R::PaperAux,
+    &R::PaperOrientation,
+    &R::Scale,
+    &R::VersionFallbackFlag,
+    &R::ASCIIFormat,
+    Image{&R::ColorImageBlock, &ImageBlock::Method},
+    Image{&R::ColorImageBlock, &ImageBlock::QualityLevel},
+    Image{&R::ColorImageBlock, &ImageBlock::DownSampling},
+    Image{&R::ColorImageBlock, &ImageBlock::Target},
+    Image{&R::ColorImageBlock, &ImageBlock::Threshold},
+    Image{&R::GrayImageBlock, &ImageBlock::Method},
+    Image{&R::GrayImageBlock, &ImageBlock::QualityLevel},
+    Image{&R::GrayImageBlock, &ImageBlock::DownSampling},
+    Image{&R::GrayImageBlock, &ImageBlock::Target},
+    Image{&R::GrayImageBlock, &ImageBlock::Threshold},
+    Image{&R::MonoImageBlock, &ImageBlock::Method},
+    Image{&R::MonoImageBlock, &ImageBlock::QualityLevel},
+    Image{&R::MonoImageBlock, &ImageBlock::DownSampling},
+    Image{&R::MonoImageBlock, &ImageBlock::Target},
+    Image{&R::MonoImageBlock, &ImageBlock::Threshold},
+    &R::TextAndLineArt,
+    &R::HighCompress,
+    &R::Title,
+    &R::Subject,
+    &R::Keywords,
+    &R::Author,
+    &R::Creator,
+    &R::Comment,
+    &R::SummaryAux1,
+    &R::SummaryAux2,
+    &R::SummaryAuxText,
+    &R::SummaryAuxText2,
+    TextField<&R::UserPassword>(),
+    TextField<&R::MasterPassword>(),
+    &R::SecurityAuxFlag,
+    &R::PDF13_DisallowPrint,
+    &R::PDF13_DisallowModify,
+    &R::PDF13_DisallowCopy,
+    &R::PDF13_DisallowAnnotate,
+    &R::AllowAccessFromScreenReader,
+    &R::AllowCopyContent,
+    &R::EditPermission,
+    &R::PrintPermission,
+    &R::NoEmbedFontStyle,
+    &R::EmbedBase14,
+    &R::WhenFailedToEmbed,
+    FontList{},
+    &R::WatermarkStyle,
+    &R::WatermarkTextFlag,
+    TextField<&R::PictureFileName>(),
+    &R::PictureScale,
+    &R::WatermarkPictureFlag,
+    TextField<&R::WatermarkText>(),
+    TextField<&R::WatermarkFontName>(),
+    &R::FontSize,
+    &R::TextColor,
+    &R::DiagonalText,
+    &R::WatermarkAux2,
+    &R::ZOrder,
+    &R::WatermarkAux1,
+    &R::HorizontalPosition,
+    &R::WatermarkHCenterFlag,
+    &R::EmbedPSFileName,
+    &R::VerticalPosition,
+    &R::WatermarkVCenterFlag,
+    &R::BlackToK100,
+    &R::Transparency,
+    &R::VisibleInPrint,
+    &R::VisibleInDisplay,
+    &R::PageLayout,
+    &R::PageMode,
+    &R::HideToolBar,
+    &R::HideMenu,
+    &R::HideWindowControl,
+    &R::FitToPage,
+    &R::CenterWindow,
+    &R::ShowDocumentTitle,
+    &R::FullScreen,
+    &R::URLLink,
+    &R::Binding,
+    &R::NotifyIdLow,
+    &R::NotifyIdHigh,
+    TextField<&R::NotificationNameBlock>(),
+    &R::OptionFlags,
+    &R::ProfileAux1,
+    &R::ProfileAux2,
+    &R::ProfileAux3,
+    TextField<&R::ICCFileName>(),
+    &R::WhenErroredPDFAX,
+    &R::StartPage,
+    &R::PageAdjust,
+    &R::Linearize,
+    &R::NoOutputBlankPage,
+    &R::SaveStyle,
+    TextField<&R::OutputFolder>(),
+};
+
+// A text longer than its field keeps room-minus-one units; the next item starts after all stored units.
+void ReadInlineText(SettingsFileStream& stream, std::span<char16_t> field) {
+    const uint32_t length = stream.ReadU32();
+    std::ranges::fill(field, u'\0');
+    stream.ReadText(field.first(KeptUnits(length, field.size())), length);
+}
+
+void ReadInlineHeapText(SettingsFileStream& stream, char16_t*& field) {
+    const uint32_t length = stream.ReadU32();
+    // Room for what the file can still hold; a longer length is a short read.
+    const size_t units = static_cast<size_t>(std::min<uint64_t>(length, (stream.Remaining() + 1) / 2));
+    char16_t* text = AllocateText(units);
+    ReplaceHeapText(field, text);
+    stream.ReadText(text ? std::span(text, units) : std::span<char16_t>(), length);
+}
+
+// The names follow their count directly.
+bool ReadFontList(SettingsFileStream& stream, R& record) {
+    const auto count = static_cast<int32_t>(stream.ReadU32());
+    if (count <= 0) {
+        ReplaceFontNames(record, nullptr, count);
+        return true;
+    }
+    return ReadFontNames(stream, record, count);
+}
+
+bool ReadItem(SettingsFileStream& stream, R& record, const Field& field) {
+    return std::visit(Overloaded{
+                          [&](Flag member) {
+                              record.*member = stream.ReadU32() != 0;
+                              return true;
+                          },
+                          [&](Text text) {
+                              ReadInlineText(stream, text.get(record));
+                              return true;
+                          },
+                          [&](HeapText member) {
+                              ReadInlineHeapText(stream, record.*member);
+                              return true;
+                          },
+                          [&](FontList) { return ReadFontList(stream, record); },
+                          [&](const auto&) {
+                              StoreNumber(record, field, stream.ReadU32());
+                              return true;
+                          },
+                      },
+                      field);
+}
+
+void DeriveFields(R& record) {
+    if (record.LegacyOpenPDF != 0) {
+        record.OpenPDF = 1;
+    }
+    // The stored style is not used: the two flags decide, the picture winning.
+    record.WatermarkStyle = 0;
+    if (record.WatermarkTextFlag != 0) {
+        record.WatermarkStyle = 1;
+    }
+    if (record.WatermarkPictureFlag != 0) {
+        record.WatermarkStyle = 2;
+    }
+    // Positions are stored as three flags each; the third one shares its byte with another field.
+    if (record.HorizontalPosition != 0) {
+        record.HorizontalPosition = 1;
+    } else if (record.WatermarkHCenterFlag == 0 && record.EmbedPSFileName != 0) {
+        record.HorizontalPosition = 2;
+    }
+    if (record.VerticalPosition != 0) {
+        record.VerticalPosition = 3;
+    } else if (record.WatermarkVCenterFlag == 0 && record.BlackToK100 != 0) {
+        record.VerticalPosition = 4;
+    }
+    UnpackNotificationName(&record.NotificationNameBlock, 0, &record.PrintStart);
+    UnpackNotificationName(&record.NotificationNameBlock, 1, &record.PageStart);
+    UnpackNotificationName(&record.NotificationNameBlock, 2, &record.PageEnd);
+    UnpackNotificationName(&record.NotificationNameBlock, 3, &record.PrintEnd);
+}
+
+}  // namespace
+
+int32_t ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* record) {
+    if (!record) {
+        return 1;
+    }
+    if (!stream.IsOpen()) {
+        return 2;
+    }
+    ReleaseSettingsRecord(record);
+    for (const Field& field : kItems) {
+        if (!ReadItem(stream, *record, field)) {
+            return 1;
+        }
+    }
+    if (stream.failed()) {
+        return 2;
+    }
+    DeriveFields(*record);
+    return 0;
+}
+
+int32_t UnpackNotificationName(const char16_t (*block)[128], int32_t index, char16_t (*name)[64]) {
+    if (!block || !name) {
+        return -1;
+    }
+    // The block's bytes as stored, followed by one zero byte.
+    std::array<uint8_t, sizeof(*block) + 1> bytes{};
+    for (size_t i = 0; i < std::size(*block); ++i) {
+        bytes[2 * i] = static_cast<uint8_t>((*block)[i] & 0xFF);
+        bytes[2 * i + 1] = static_cast<uint8_t>((*block)[i] >> 8);
+    }
+    const int32_t count = bytes[2];
+    if (index >= count) {
+        (*name)[0] = u'\0';
+        return -2;
+    }
+    if (bytes[0] != 0 || bytes[1] != 0 || index < 0) {
+        return -2;
+    }
+    std::array<char16_t, 255> text{};
+    size_t text_units = 0;
+    size_t at = 3;
+    for (int32_t entry = 0; entry <= index; ++entry) {
+        const size_t length = at < bytes.size() ? bytes[at] : 0;
+        at += 1;
+        // An entry running past the copy keeps the whole units that are in it.
+        const size_t available = at < bytes.size() ? (bytes.size() - at) / 2 : 0;
+        text_units = std::min(length, available);
+        for (size_t unit = 0; unit < text_units; ++unit) {
+            text[unit] = static_cast<char16_t>(bytes[at + 2 * unit] | bytes[at + 2 * unit + 1] << 8);
+        }
+        at += 2 * length;
+    }
+    if (text_units >= std::size(*name)) {
+        return -3;
+    }
+    StoreText(*name, std::u16string_view(text.data(), text_units));
+    return 0;
+}
+
+}  // namespace Quorvane::Folioprint::PrintSettings

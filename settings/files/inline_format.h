@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "settings/files/settings_file_stream.h"
+#include "settings/model/settings_record.h"
+
+namespace Quorvane::Folioprint::PrintSettings {
+
+// Binary settings files whose first value is 0x20009: the fields in one sequential stream, texts inline.
+inline constexpr uint32_t kInlineVersion = 0x20009;
+
+// Reads from the stream's current position (the loader leaves it at 0) into `record`, whose heap members
+// are released first. Every item is read even after a short read; results: 0 read; 1 no record, or the
+// font-name list could not be allocated; 2 the stream is not open, or a read failed or came up short (the
+// derived fields and notification names are then not filled). Font names that would begin past the end
+// of the file get no entry.
+int32_t ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* record);
+
+// Takes name `index` from the packed notification-name block (bytes 0 and 1 zero, byte 2 the count, then
+// per name a length byte and that many UTF-16 units). Results: 0 stored; -1 no block or no output; -2 no
+// such entry (the output is emptied when index is at or past the count) or a malformed block (output
+// untouched); -3 the name does not fit the output (untouched).
+int32_t UnpackNotificationName(const char16_t (*block)[128], int32_t index, char16_t (*name)[64]);
+
+}  // namespace Quorvane::Folioprint::PrintSettings

@@ -1,0 +1,247 @@
+#include "settings/files/settings_file_stream.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <limits>
+#include <utility>
+
+namespace Quorvane::Folioprint::PrintSettings {
+
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "texts are read straight into UTF-16 units");
+
+// Settings files are a few kilobytes: one window holds the whole file.
+constexpr size_t kWindowSize = 64 * 1024;
+constexpr uint64_t kUnknownPosition = std::numeric_limits<uint64_t>::max();
+
+uint64_t SaturatingAdd(uint64_t a, uint64_t b) {
+    return b > std::numeric_limits<uint64_t>::max() - a ? std::numeric_limits<uint64_t>::max() : a + b;
+}
+
+}  // namespace
+
+SettingsFileStream::SettingsFileStream(SettingsFileStream&& other) noexcept
+    : file_(std::move(other.file_)),
+      open_(std::exchange(other.open_, false)),
+      failed_(other.failed_),
+      size_(std::exchange(other.size_, 0)),
+      position_(std::exchange(other.position_, 0)),
+      file_position_(std::exchange(other.file_position_, 0)),
+      window_(std::move(other.window_)),
+      window_start_(std::exchange(other.window_start_, 0)) {
+    other.window_.clear();
+}
+
+SettingsFileStream& SettingsFileStream::operator=(SettingsFileStream&& other) noexcept {
+    if (this != &other) {
+        file_ = std::move(other.file_);
+        open_ = std::exchange(other.open_, false);
+        failed_ = other.failed_;
+        size_ = std::exchange(other.size_, 0);
+        position_ = std::exchange(other.position_, 0);
+        file_position_ = std::exchange(other.file_position_, 0);
+        window_ = std::move(other.window_);
+        other.window_.clear();
+        window_start_ = std::exchange(other.window_start_, 0);
+    }
+    return *this;
+}
+
+SettingsFileStream SettingsFileStream::Open(std::u16string_view path, Platform::OpenError* error) {
+    SettingsFileStream stream;
+    stream.file_ = Platform::ReadOnlyFile::Open(path, error);
+    if (!stream.file_.IsOpen()) {
+        return stream;
+    }
+    stream.open_ = true;
+    if (const auto size = stream.file_.Size()) {
+        stream.size_ = *size;
+    } else {
+        stream.ReadWholeFile();
+    }
+    return stream;
+}
+
+SettingsFileStream SettingsFileStream::FromBytes(std::vector<uint8_t> bytes) {
+    SettingsFileStream stream;
+    stream.open_ = true;
+    stream.size_ = bytes.size();
+    stream.window_ = std::move(bytes);
+    return stream;
+}
+
+void SettingsFileStream::Close() {
+    file_.Close();
+    open_ = false;
+    size_ = 0;
+    position_ = 0;
+    file_position_ = 0;
+    std::vector<uint8_t>().swap(window_);
+    window_start_ = 0;
+}
+
+void SettingsFileStream::Seek(uint64_t offset) {
+    if (open_) {
+        position_ = offset;
+    }
+}
+
+uint64_t SettingsFileStream::Remaining() const {
+    return open_ && position_ < size_ ? size_ - position_ : 0;
+}
+
+uint32_t SettingsFileStream::ReadU32() {
+    // Most values lie inside the window already: take them from there without the general copy.
+    if (open_ && position_ >= window_start_ && position_ - window_start_ <= window_.size() &&
+        window_.size() - (position_ - window_start_) >= 4) {
+        const size_t at = static_cast<size_t>(position_ - window_start_);
+        position_ += 4;
+        return uint32_t{window_[at]} | uint32_t{window_[at + 1]} << 8 | uint32_t{window_[at + 2]} << 16 |
+               uint32_t{window_[at + 3]} << 24;
+    }
+    std::array<std::byte, 4> bytes{};
+    const Fetched fetched = Fetch(bytes);
+    failed_ = failed_ || fetched.error;
+    if (fetched.count < bytes.size()) {
+        return 0;
+    }
+    return std::to_integer<uint32_t>(bytes[0]) | std::to_integer<uint32_t>(bytes[1]) << 8 |
+           std::to_integer<uint32_t>(bytes[2]) << 16 | std::to_integer<uint32_t>(bytes[3]) << 24;
+}
+
+uint16_t SettingsFileStream::ReadU16() {
+    std::array<std::byte, 2> bytes{};
+    const Fetched fetched = Fetch(bytes);
+    failed_ = failed_ || fetched.error;
+    if (fetched.count < bytes.size()) {
+        return 0;
+    }
+    return static_cast<uint16_t>(std::to_integer<uint16_t>(bytes[0]) | std::to_integer<uint16_t>(bytes[1])
+                                                                           << 8);
+}
+
+void SettingsFileStream::ReadBytes(std::span<uint8_t> out) {
+    ReadKept(std::as_writable_bytes(out), out.size());
+}
+
+void SettingsFileStream::ReadBytes(std::span<uint8_t> kept, uint64_t stored) {
+    ReadKept(std::as_writable_bytes(kept), stored);
+}
+
+void SettingsFileStream::ReadText(std::span<char16_t> kept, uint64_t stored_units) {
+    ReadKept(std::as_writable_bytes(kept), stored_units * 2);
+}
+
+void SettingsFileStream::ReadKept(std::span<std::byte> kept, uint64_t stored) {
+    if (!open_) {
+        return;
+    }
+    const Fetched fetched = Fetch(kept);
+    std::fill(kept.begin() + static_cast<ptrdiff_t>(fetched.count), kept.end(), std::byte{0});
+    // What lies past the kept part is passed over without reading it.
+    const uint64_t skipped = stored > kept.size() ? stored - kept.size() : 0;
+    const bool complete = !fetched.error && fetched.count == kept.size() && Remaining() >= skipped;
+    position_ = SaturatingAdd(position_, skipped);
+    failed_ = failed_ || !complete;
+}
+
+SettingsFileStream::Fetched SettingsFileStream::Fetch(std::span<std::byte> out) {
+    Fetched result;
+    if (!open_) {
+        return result;
+    }
+    const uint64_t start = position_;
+    position_ = SaturatingAdd(position_, out.size());
+    if (start >= size_) {
+        return result;
+    }
+    const size_t wanted = static_cast<size_t>(std::min<uint64_t>(out.size(), size_ - start));
+    while (result.count < wanted) {
+        const uint64_t at = start + result.count;
+        const std::span<std::byte> rest = out.subspan(result.count, wanted - result.count);
+        if (at >= window_start_ && at - window_start_ < window_.size()) {
+            const auto available =
+                std::as_bytes(std::span(window_)).subspan(static_cast<size_t>(at - window_start_));
+            const size_t count = std::min(rest.size(), available.size());
+            std::copy_n(available.begin(), count, rest.begin());
+            result.count += count;
+            continue;
+        }
+        if (!file_.IsOpen()) {
+            break;  // bytes in memory: all of them are in the window
+        }
+        if (rest.size() >= kWindowSize) {
+            size_t got = 0;
+            const bool ok = ReadFileAt(at, rest, &got);
+            result.count += got;
+            if (!ok) {
+                result.error = true;
+                break;
+            }
+            if (got < rest.size()) {
+                size_ = at + got;  // the file has become shorter since it was opened
+                break;
+            }
+            continue;
+        }
+        if (!LoadWindow(at)) {
+            result.error = true;
+            break;
+        }
+        if (window_.empty()) {
+            size_ = at;
+            break;
+        }
+    }
+    return result;
+}
+
+bool SettingsFileStream::ReadFileAt(uint64_t offset, std::span<std::byte> out, size_t* got) {
+    *got = 0;
+    if (file_position_ != offset) {
+        if (!file_.Seek(offset)) {
+            file_position_ = kUnknownPosition;
+            return false;
+        }
+        file_position_ = offset;
+    }
+    const bool ok = file_.Read(out.data(), out.size(), got);
+    file_position_ = ok ? file_position_ + *got : kUnknownPosition;
+    return ok;
+}
+
+bool SettingsFileStream::LoadWindow(uint64_t offset) {
+    window_.resize(static_cast<size_t>(std::min<uint64_t>(kWindowSize, size_ - offset)));
+    window_start_ = offset;
+    size_t got = 0;
+    const bool ok = ReadFileAt(offset, std::as_writable_bytes(std::span(window_)), &got);
+    window_.resize(ok ? got : 0);
+    return ok;
+}
+
+void SettingsFileStream::ReadWholeFile() {
+    // Without a size the end is found by reading; the whole file then stays in the window.
+    window_.clear();
+    window_start_ = 0;
+    for (;;) {
+        const size_t before = window_.size();
+        window_.resize(before + kWindowSize);
+        size_t got = 0;
+        const bool ok =
+            file_.Read(std::as_writable_bytes(std::span(window_)).subspan(before).data(), kWindowSize, &got);
+        window_.resize(before + got);
+        if (!ok) {
+            failed_ = true;
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+    }
+    size_ = window_.size();
+    file_position_ = size_;
+}
+
+}  // namespace Quorvane::Folioprint::PrintSettings

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace Quorvane::Folioprint::PrintSettings {
+
+// An open settings file read through one bounded cursor. The bytes come from the file through a window
+// that is refilled only when the cursor leaves it, so a small file costs one system read however many
+// fields are taken from it.
+//
+// Short reads follow the file formats' rules: a number read at or past the end is 0 and leaves `failed`
+// alone; a byte or text read that comes up short stores what there was, leaves the rest zero and sets
+// `failed`; a system read error sets `failed`. `failed` is never cleared while the stream lives. Every
+// operation on a stream that is not open does nothing (numbers read as 0).
+class SettingsFileStream {
+  public:
+    SettingsFileStream() = default;
+    SettingsFileStream(SettingsFileStream&& other) noexcept;
+    SettingsFileStream& operator=(SettingsFileStream&& other) noexcept;
+    SettingsFileStream(const SettingsFileStream&) = delete;
+    SettingsFileStream& operator=(const SettingsFileStream&) = delete;
+    ~SettingsFileStream() = default;
+
+    // Opens read-only, shared with other readers but not writers, for sequential reads. `error` tells a
+    // file held by another process (kSharingViolation) from one that is missing.
+    static SettingsFileStream Open(std::u16string_view path, Platform::OpenError* error = nullptr);
+    // A stream over bytes already in memory, read exactly as a file holding them.
+    static SettingsFileStream FromBytes(std::vector<uint8_t> bytes);
+
+    bool IsOpen() const { return open_; }
+    bool failed() const { return failed_; }
+    void Close();
+
+    uint64_t position() const { return position_; }
+    // Any position is allowed, also one past the end; reads from there find nothing.
+    void Seek(uint64_t offset);
+    // Bytes between the position and the end of the file (0 past the end).
+    uint64_t Remaining() const;
+
+    // Little-endian numbers; 0 when they do not fit in what remains.
+    uint32_t ReadU32();
+    uint16_t ReadU16();
+
+    // Fills `out` from the file; a short read keeps what arrived, zeroes the rest and sets `failed`.
+    void ReadBytes(std::span<uint8_t> out);
+    // Reads `stored` bytes and keeps the first `kept.size()` of them (which must not be more); the
+    // position moves past all of them. Fewer bytes than stored in the file sets `failed`.
+    void ReadBytes(std::span<uint8_t> kept, uint64_t stored);
+    // Reads a text of `stored_units` UTF-16 units and keeps the first `kept.size()` of them in `kept`
+    // (which must not be longer); the position moves past all stored units. Fewer units than stored in
+    // the file sets `failed`, and the units of `kept` that did not arrive are zero.
+    void ReadText(std::span<char16_t> kept, uint64_t stored_units);
+
+  private:
+    struct Fetched {
+        size_t count = 0;    // bytes copied
+        bool error = false;  // a system read error stopped the copy
+    };
+    // Copies bytes from the position into `out` as far as the file has them and moves past all of them.
+    Fetched Fetch(std::span<std::byte> out);
+    void ReadKept(std::span<std::byte> kept, uint64_t stored);
+    // Reads directly into `out`, or refills the window, at file offset `offset`.
+    bool ReadFileAt(uint64_t offset, std::span<std::byte> out, size_t* got);
+    bool LoadWindow(uint64_t offset);
+    void ReadWholeFile();
+
+    Platform::ReadOnlyFile file_;
+    bool open_ = false;
+    bool failed_ = false;
+    uint64_t size_ = 0;
+    uint64_t position_ = 0;
+    uint64_t file_position_ = 0;  // where the next system read starts
+    std::vector<uint8_t> window_;
+    uint64_t window_start_ = 0;
+};
+
+}  // namespace Quorvane::Folioprint::PrintSettings

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "settings/model/addition.h"
+#include "settings/model/compression.h"
+#include "settings/model/font.h"
+#include "settings/model/general.h"
+#include "settings/model/notification.h"
+#include "settings/model/open_action.h"
+#include "settings/model/pdf_version.h"
+#include "settings/model/security.h"
+#include "settings/model/summary.h"
+#include "settings/model/watermark.h"
+
+namespace Quorvane::Folioprint::PrintSettings {
+
+// Result codes of the settings object's operations.
+inline constexpr uint32_t kResultOk = 0;
+inline constexpr uint32_t kResultNotLoadable = 17;       // no loadable format, or unreadable JSON
+inline constexpr uint32_t kResultNoFile = 18;            // empty path, nothing there, or a folder
+inline constexpr uint32_t kResultCannotOpenOutput = 19;  // output file could not be opened
+inline constexpr uint32_t kResultNotFinite = 20;         // a float that JSON cannot hold; nothing written
+
+// Format codes of ProbeFileType / ProbeStreamType.
+inline constexpr uint32_t kFormatUnknown = 0;
+inline constexpr uint32_t kFormatChunked = 6;
+inline constexpr uint32_t kFormatJson = 7;
+
+inline constexpr uint32_t kDefaultPSVersion = 70000;
+
+using CommentTable = std::map<int32_t, std::u16string>;
+
+// One complete settings set. Members carry the names of the document's members; sections are reached by
+// reference (`impl.General.data().PaperWidth`).
+class PrintSettings_impl {
+  public:
+    PrintSettings_impl() = default;
+    PrintSettings_impl(const PrintSettings_impl&) = delete;
+    PrintSettings_impl& operator=(const PrintSettings_impl&) = delete;
+
+    virtual ~PrintSettings_impl() = default;
+    // Any settings file through the settings-file loader, converted into this set; 17 when the loader
+    // reports a failure (the set then holds what the record held).
+    virtual uint32_t LoadRecordFile(const std::u16string& path);
+    // Reads a JSON document from the stream's position. 0, or 17; may throw (ReadJsonStream catches).
+    virtual uint32_t ReadJson(std::istream& in, bool merge);
+    virtual uint32_t ProbeFileType(const std::u16string& path) const;
+    virtual uint32_t ProbeStreamType(std::istream& in) const;
+    // 0, or kResultNotFinite (the stream is then untouched).
+    virtual uint32_t WriteJson(std::ostream& out) const;
+    // 0, 19 when the file cannot be opened, or WriteJson's failure.
+    virtual uint32_t WriteJsonFile(const std::u16string& path) const;
+    // Skips the three bytes of the byte-order mark; 0 or 17, never throws.
+    virtual uint32_t ReadJsonStream(std::istream& in, bool merge);
+    // `path` may be a bare settings name; 0, 17 or 18.
+    virtual uint32_t LoadFile(const std::u16string& path, bool merge);
+
+    uint32_t PSVersion = kDefaultPSVersion;
+    std::u16string PSName;
+    CommentTable PSComment;
+    class General General;
+    class Compression Compression;
+    class Font Font;
+    class Summary Summary;
+    struct OpenAction OpenAction;
+    class PDFVersion PDFVersion;
+    class Security Security;
+    class Watermark Watermark;
+    struct Color Color;
+    class Notification Notification;
+    class Addition Addition;
+};
+
+// The handle callers hold; each operation answers true exactly when the settings object answers 0.
+class PrintSettings {
+  public:
+    PrintSettings();
+    PrintSettings(const PrintSettings&) = delete;
+    PrintSettings& operator=(const PrintSettings&) = delete;
+
+    virtual ~PrintSettings();
+    virtual bool Save(std::ostream& out) const;
+    // Binary and truncating; false when the file cannot be opened.
+    virtual bool SaveToFile(const std::u16string& path) const;
+    virtual bool Load(std::istream& in);
+    virtual bool LoadFromFile(const std::u16string& path);
+
+    std::u16string PSName() const { return impl_->PSName; }
+    PrintSettings_impl& impl() { return *impl_; }
+    const PrintSettings_impl& impl() const { return *impl_; }
+
+  private:
+    std::unique_ptr<PrintSettings_impl> impl_;
+};
+
+}  // namespace Quorvane::Folioprint::PrintSettings

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "settings/model/print_settings.h"
+#include "settings/model/settings_record.h"
+
+namespace Quorvane::Folioprint::PrintSettings {
+
+// Replaces every section of `settings` with one built from the record; PSName and the PSComment entry 0 are
+// replaced, other PSComment entries stay.
+void RecordToSettings(PrintSettings_impl& settings, const SettingsRecord& record);
+
+// Writes the record fields that carry settings (the record is expected to be initialised); fields the
+// conversion does not own keep their values. Heap texts and arrays it writes belong to the record.
+void SettingsToRecord(const PrintSettings_impl& settings, SettingsRecord* record);
+
+}  // namespace Quorvane::Folioprint::PrintSettings

@@ -1,0 +1,388 @@
+// The shared job record: its name, security and layout as StartMMF leaves it, a record the driver made
+// first, IsPrintFinished, republishing, and the driver's side through driver-sim.
+
+#include <windows.h>
+
+#include <aclapi.h>
+#include <sddl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/win32/unique_resource.h"
+#include "tests/helper/helper_object_support.h"
+
+using namespace helper_test;
+using namespace Quorvane::Folioprint;
+
+namespace {
+
+constexpr uint32_t kFlags = kCommonMmfFlagSettingsFile | kCommonMmfFlagOpenPdf;
+
+std::wstring SectionName(const std::wstring& printer = kDefaultPrinterName) {
+    std::wstring name;
+    EXPECT_TRUE(FormCommonMmfName(printer, UserName(), &name));
+    return name;
+}
+
+// The test's own view of the record, as the driver would open it.
+class RecordView {
+  public:
+    explicit RecordView(const std::wstring& name = SectionName())
+        : section_(::OpenFileMappingW(FILE_MAP_READ | FILE_MAP_WRITE, FALSE, name.c_str())) {
+        if (section_) {
+            view_.reset(::MapViewOfFile(section_.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, 0));
+        }
+    }
+    ZELK_COMMON_MMF* get() const { return static_cast<ZELK_COMMON_MMF*>(view_.get()); }
+    ZELK_COMMON_MMF* operator->() const { return get(); }
+
+  private:
+    Platform::unique_handle section_;
+    Platform::unique_mapview view_;
+};
+
+bool SectionExists(const std::wstring& name = SectionName()) {
+    Platform::unique_handle section(::OpenFileMappingW(FILE_MAP_READ, FALSE, name.c_str()));
+    return static_cast<bool>(section);
+}
+
+SHORT PrintFinished(Helper& helper, HRESULT expected) {
+    SHORT value = -99;
+    EXPECT_EQ(expected, helper->IsPrintFinished(&value));
+    return value;
+}
+
+}  // namespace
+
+TEST(JobRecordTest, SectionNameJoinsPrinterAndUser) {
+    std::wstring name;
+    ASSERT_TRUE(FormCommonMmfName(L"PrinterX", L"bob", &name));
+    EXPECT_EQ(L"zelk_common_mmf_s23rewsd_PrinterX_bob", name);
+    // 25 + 1 characters around the two names; the name holds at most 259, and no zero.
+    EXPECT_TRUE(FormCommonMmfName(std::wstring(230, L'p'), L"bob", &name));
+    EXPECT_EQ(259u, name.size());
+    EXPECT_FALSE(FormCommonMmfName(std::wstring(231, L'p'), L"bob", &name));
+    EXPECT_FALSE(FormCommonMmfName(L"PrinterX", std::wstring(L"b\0b", 3), &name));
+}
+
+TEST(JobRecordTest, NewRecordHoldsItsInitialValues) {
+    Helper helper;
+    ASSERT_FALSE(SectionExists());
+    DebugOutput::Clear();
+    ASSERT_EQ(S_OK, helper->StartMMF());
+    EXPECT_TRUE(DebugOutput::Contains(L"Czelk_AddonHelper::StartMMF"));
+    RecordView view;
+    ASSERT_NE(nullptr, view.get());
+    ZELK_COMMON_MMF expected;
+    std::memset(&expected, 0, sizeof(expected));
+    expected.version = 605;
+    expected.openPdf = -1;
+    EXPECT_EQ(0, std::memcmp(&expected, view.get(), sizeof(expected)));
+    EXPECT_EQ(0, PrintFinished(helper, S_OK));
+}
+
+TEST(JobRecordTest, StartMMFPublishesTheOptionsWithTheirFlags) {
+    Helper helper;
+    ASSERT_EQ(S_OK, helper->SetPSFN(Bstr(L"a.ps4").get()));
+    ASSERT_EQ(S_OK, helper->SetOpenPDF(0));
+    ASSERT_EQ(S_OK, helper->SetAlternateJobName(Bstr(L"Invoice 7").get()));
+    ASSERT_EQ(S_OK, helper->StartMMF());
+    RecordView view;
+    ASSERT_NE(nullptr, view.get());
+    EXPECT_EQ(kFlags | kCommonMmfFlagAlternateJobName, view->flags);
+    EXPECT_EQ(L"a.ps4", RecordFieldText(view->settingsFile));
+    EXPECT_EQ(0, view->openPdf);
+    EXPECT_EQ(L"Invoice 7", RecordFieldText(view->alternateJobName));
+
+    // Any non-zero choice is stored as 1.
+    ASSERT_EQ(S_OK, helper->SetOpenPDF(5));
+    ASSERT_EQ(S_OK, helper->StartMMF());
+    EXPECT_EQ(1, view->openPdf);
+}
+
+TEST(JobRecordTest, OpenPdfChoiceIsClampedAndMinusOneLeavesTheField) {
+    Helper helper;
+    ASSERT_EQ(S_OK, helper->StartMMF());
+    RecordView view;  // keeps the record between the calls
+    ASSERT_NE(nullptr, view.get());
+    struct Case {
+        SHORT given;
+        int32_t field;  // after StartMMF on a record whose field holds 7
+        bool flag;
+    };
+    for (const Case& c : {Case{5, 1, true}, Case{1, 1, true}, Case{0, 0, true}, Case{-1, 7, false},
+                          Case{-7, 7, false}, Case{-32768, 7, false}, Case{32767, 1, true}}) {
+        view->openPdf = 7;
+        view->flags = 0;
+        ASSERT_EQ(S_OK, helper->SetOpenPDF(c.given));
+        ASSERT_EQ(S_OK, helper->StartMMF());
+        EXPECT_EQ(c.field, view->openPdf) << c.given;
+        EXPECT_EQ(c.flag, (view->flags & kCommonMmfFlagOpenPdf) != 0) << c.given;
+    }
+}
+
+TEST(JobRecordTest, RecordTheDriverMadeFirstKeepsEveryFieldTheHelperDoesNotWrite) {
+    ux::MMF<ZELK_COMMON_MMF> driver(SectionName().c_str());
+    ASSERT_TRUE(driver.created());
+    ZELK_COMMON_MMF* record = driver.get();
+    ASSERT_NE(nullptr, record);
+    std::memset(record, 0xA5, sizeof(*record));
+    record->version = 605;
+    record->flags = 0x00000001;
+    ZELK_COMMON_MMF before;
+    std::memcpy(&before, record, sizeof(before));
+
+    Helper helper;
+    ASSERT_EQ(S_OK, helper->SetPSFN(Bstr(L"a.ps4").get()));
+    ASSERT_EQ(S_OK, helper->SetOpenPDF(0));
+    ASSERT_EQ(S_OK, helper->StartMMF());
+
+    EXPECT_EQ(0x00000001u | kFlags, record->flags);
+    EXPECT_EQ(L"a.ps4", RecordFieldText(record->settingsFile));
+    EXPECT_EQ(0, record->openPdf);
+    // Everything else is byte for byte what the driver left.
+    const auto* now = reinterpret_cast<const unsigned char*>(record);
+    const auto* was = reinterpret_cast<const unsigned char*>(&before);
+    auto written = [](size_t offset) {
+        return (offset >= 0x004 && offset < 0x008) || (offset >= 0x210 && offset < 0x418) ||
+               (offset >= 0x7F4 && offset < 0x7F8);
+    };
+    for (size_t offset = 0; offset < sizeof(ZELK_COMMON_MMF); ++offset) {
+        if (!written(offset)) {
+            ASSERT_EQ(was[offset], now[offset]) << "offset 0x" << std::hex << offset;
+        }
+    }
+}
+
+TEST(JobRecordTest, OlderRecordIsNotUsed) {
+    ux::MMF<ZELK_COMMON_MMF> driver(SectionName().c_str());
+    ASSERT_NE(nullptr, driver.get());
+    InitCommonMmf(driver.get());
+    driver.get()->version = 604;
+
+    Helper helper;
+    ASSERT_EQ(S_OK, helper->SetPSFN(Bstr(L"a.ps4").get()));
+    DebugOutput::Clear();
+    EXPECT_EQ(S_FALSE, helper->StartMMF());
+    EXPECT_EQ(3, PrintFinished(helper, S_FALSE));
+    EXPECT_TRUE(DebugOutput::ContainsInOrder({L"IsPrintFinished", L"IPF:mmf not ok"}));
+    EXPECT_EQ(0u, driver.get()->flags);
+    EXPECT_EQ(L"", RecordFieldText(driver.get()->settingsFile));
+}
+
+TEST(JobRecordTest, IsPrintFinishedFollowsTheRecord) {
+    Helper helper;
+    DebugOutput::Clear();
+    EXPECT_EQ(2, PrintFinished(helper, S_FALSE));
+    EXPECT_TRUE(DebugOutput::ContainsInOrder({L"IsPrintFinished", L"IPF:no mmf"}));
+
+    ASSERT_EQ(S_OK, helper->SetAlternateJobName(Bstr(L"Job 12").get()));
+    ASSERT_EQ(S_OK, helper->StartMMF());
+    DebugOutput::Clear();
+    EXPECT_EQ(0, PrintFinished(helper, S_OK));
+    EXPECT_TRUE(DebugOutput::ContainsInOrder({L"IsPrintFinished", L"AlternateJobName is ", L"Job 12"}));
+    {
+        RecordView view;
+        view->printFinished = 0x100;  // any non-zero value
+    }
+    EXPECT_EQ(1, PrintFinished(helper, S_OK));
+    EXPECT_EQ(S_FALSE, helper->IsPrintFinished(nullptr));
+
+    DebugOutput::Clear();
+    EXPECT_EQ(S_OK, helper->EndMMF());
+    EXPECT_TRUE(DebugOutput::Contains(L"Czelk_AddonHelper::EndMMF"));
+    EXPECT_FALSE(SectionExists());
+    EXPECT_EQ(2, PrintFinished(helper, S_FALSE));
+    DebugOutput::Clear();
+    EXPECT_EQ(S_OK, helper->EndMMF());  // no holder: no marker
+    EXPECT_FALSE(DebugOutput::Contains(L"Czelk_AddonHelper::EndMMF"));
+}
+
+TEST(JobRecordTest, EveryStartMMFPublishesTheStoredOptionsAgain) {
+    Helper helper;
+    ASSERT_EQ(S_OK, helper->SetPSFN(Bstr(L"first.ps4").get()));
+    ASSERT_EQ(S_OK, helper->StartMMF());
+    RecordView view;  // keeps the section between the two calls, as the driver would
+    ASSERT_NE(nullptr, view.get());
+    view->flags = 0;
+    std::memset(view->settingsFile, 0, sizeof(view->settingsFile));
+    view->printFinished = 1;
+
+    ASSERT_EQ(S_OK, helper->StartMMF());
+    EXPECT_EQ(kCommonMmfFlagSettingsFile, view->flags);
+    EXPECT_EQ(L"first.ps4", RecordFieldText(view->settingsFile));
+    EXPECT_EQ(1u, view->printFinished);  // an existing record is not reset
+
+    // An empty or null name is no value: the field and its flag stay as they are.
+    view->flags = 0;
+    ASSERT_EQ(S_OK, helper->SetPSFN(Bstr::Null().get()));
+    ASSERT_EQ(S_OK, helper->SetAlternateJobName(Bstr(L"").get()));
+    ASSERT_EQ(S_OK, helper->StartMMF());
+    EXPECT_EQ(0u, view->flags);
+    EXPECT_EQ(L"first.ps4", RecordFieldText(view->settingsFile));
+}
+
+TEST(JobRecordTest, ValuesThatDoNotFitPublishNothing) {
+    Helper helper;
+    // 259 characters and the terminating zero fill a field exactly.
+    ASSERT_EQ(S_OK, helper->SetPSFN(Bstr(std::wstring(259, L's')).get()));
+    ASSERT_EQ(S_OK, helper->SetAlternateJobName(Bstr(std::wstring(259, L'j')).get()));
+    ASSERT_EQ(S_OK, helper->StartMMF());
+    {
+        RecordView view;
+        EXPECT_EQ(std::wstring(259, L's'), RecordFieldText(view->settingsFile));
+        EXPECT_EQ(std::wstring(259, L'j'), RecordFieldText(view->alternateJobName));
+    }
+    ASSERT_EQ(S_OK, helper->EndMMF());
+
+    for (const auto& [psfn, job] : {std::pair{std::wstring(260, L's'), std::wstring()},
+                                    std::pair{std::wstring(), std::wstring(260, L'j')},
+                                    std::pair{std::wstring(100000, L's'), std::wstring(100000, L'j')}}) {
+        ASSERT_EQ(S_OK, helper->SetPSFN(Bstr(psfn).get()));
+        ASSERT_EQ(S_OK, helper->SetAlternateJobName(Bstr(job).get()));
+        EXPECT_EQ(S_FALSE, helper->StartMMF());
+        EXPECT_FALSE(SectionExists());
+        EXPECT_EQ(3, PrintFinished(helper, S_FALSE));
+    }
+}
+
+TEST(JobRecordTest, SectionIsOpenOnlyToItsUserAndSystemAndLabelledLow) {
+    size_t size = 0;
+    const std::unique_ptr<unsigned char[]> built = BuildCommonMmfSecurity(&size);
+    ASSERT_NE(nullptr, built);
+    // The label: low integrity, no write-up.
+    BOOL present = FALSE;
+    BOOL defaulted = TRUE;
+    PACL sacl = nullptr;
+    ASSERT_TRUE(::GetSecurityDescriptorSacl(built.get(), &present, &sacl, &defaulted));
+    ASSERT_TRUE(present);
+    ASSERT_NE(nullptr, sacl);
+    ASSERT_EQ(1u, sacl->AceCount);
+    SYSTEM_MANDATORY_LABEL_ACE* label = nullptr;
+    ASSERT_TRUE(::GetAce(sacl, 0, reinterpret_cast<void**>(&label)));
+    EXPECT_EQ(SYSTEM_MANDATORY_LABEL_ACE_TYPE, label->Header.AceType);
+    EXPECT_EQ(static_cast<DWORD>(SYSTEM_MANDATORY_LABEL_NO_WRITE_UP), label->Mask);
+    unsigned char low[SECURITY_MAX_SID_SIZE];
+    DWORD low_size = sizeof(low);
+    ASSERT_TRUE(::CreateWellKnownSid(WinLowLabelSid, nullptr, low, &low_size));
+    EXPECT_TRUE(::EqualSid(&label->SidStart, low));
+
+    Helper helper;
+    ASSERT_EQ(S_OK, helper->StartMMF());
+    Platform::unique_handle section(
+        ::OpenFileMappingW(READ_CONTROL | FILE_MAP_READ, FALSE, SectionName().c_str()));
+    ASSERT_TRUE(section);
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_EQ(ERROR_SUCCESS, ::GetSecurityInfo(section.get(), SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION,
+                                               nullptr, nullptr, &dacl, nullptr, &descriptor));
+    Platform::unique_hlocal owner(descriptor);
+    ASSERT_NE(nullptr, dacl);  // never a null DACL
+    ASSERT_EQ(2u, dacl->AceCount);
+
+    // The current user and LocalSystem, each with full access to the section.
+    Platform::unique_handle token;
+    ASSERT_TRUE(::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, token.put()));
+    unsigned char user[256];
+    DWORD got = 0;
+    ASSERT_TRUE(::GetTokenInformation(token.get(), TokenUser, user, sizeof(user), &got));
+    unsigned char system_sid[SECURITY_MAX_SID_SIZE];
+    DWORD system_size = sizeof(system_sid);
+    ASSERT_TRUE(::CreateWellKnownSid(WinLocalSystemSid, nullptr, system_sid, &system_size));
+    PSID expected[] = {reinterpret_cast<TOKEN_USER*>(user)->User.Sid, system_sid};
+    for (DWORD i = 0; i < 2; ++i) {
+        ACCESS_ALLOWED_ACE* ace = nullptr;
+        ASSERT_TRUE(::GetAce(dacl, i, reinterpret_cast<void**>(&ace)));
+        EXPECT_EQ(ACCESS_ALLOWED_ACE_TYPE, ace->Header.AceType);
+        EXPECT_TRUE(::EqualSid(&ace->SidStart, expected[i])) << i;
+        // Full access, as given or as the system maps it for sections.
+        EXPECT_TRUE(ace->Mask == GENERIC_ALL ||
+                    (ace->Mask & SECTION_ALL_ACCESS) == static_cast<DWORD>(SECTION_ALL_ACCESS))
+            << std::hex << ace->Mask;
+    }
+}
+
+namespace {
+
+struct SimRun {
+    DWORD exit_code = 0xFFFFFFFF;
+    std::string output;
+};
+
+// Runs driver-sim.exe from beside the test program with its output in a file, waiting at most 30 s.
+SimRun DriverSim(const std::wstring& arguments) {
+    SimRun run;
+    wchar_t folder[MAX_PATH] = {};
+    wchar_t out[MAX_PATH] = {};
+    if (!::GetTempPathW(MAX_PATH, folder) || !::GetTempFileNameW(folder, L"dsm", 0, out)) {
+        return run;
+    }
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    Platform::unique_hfile file(::CreateFileW(out, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                              &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr));
+    if (!file) {
+        return run;
+    }
+    std::wstring command = L"\"" + ProgramFolder() + L"driver-sim.exe\" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = file.get();
+    startup.hStdError = file.get();
+    PROCESS_INFORMATION process{};
+    if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                         &process)) {
+        Platform::unique_handle thread(process.hThread);
+        Platform::unique_handle child(process.hProcess);
+        if (::WaitForSingleObject(child.get(), 30000) == WAIT_OBJECT_0) {
+            ::GetExitCodeProcess(child.get(), &run.exit_code);
+        } else {
+            ::TerminateProcess(child.get(), 1);
+        }
+    }
+    file.reset();
+    Platform::unique_hfile in(::CreateFileW(out, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    char buffer[4096];
+    DWORD got = 0;
+    while (in && ::ReadFile(in.get(), buffer, sizeof(buffer), &got, nullptr) && got > 0) {
+        run.output.append(buffer, got);
+    }
+    in.reset();
+    ::DeleteFileW(out);
+    return run;
+}
+
+bool Has(const SimRun& run, const char* line) {
+    return run.output.find(line) != std::string::npos;
+}
+
+}  // namespace
+
+TEST(DriverSimTest, ReadsWhatTheHelperPublishedAndFinishesTheJob) {
+    Helper helper;
+    ASSERT_EQ(S_OK, helper->SetPSFN(Bstr(L"a.ps4").get()));
+    ASSERT_EQ(S_OK, helper->SetOpenPDF(1));
+    ASSERT_EQ(S_OK, helper->StartMMF());
+    EXPECT_EQ(0, PrintFinished(helper, S_OK));
+
+    const SimRun run = DriverSim(L"--finish");
+    EXPECT_EQ(0u, run.exit_code) << run.output;
+    EXPECT_TRUE(Has(run, "state: opened")) << run.output;
+    EXPECT_TRUE(Has(run, "version: 605")) << run.output;
+    EXPECT_TRUE(Has(run, "flags: 0x00001002")) << run.output;
+    EXPECT_TRUE(Has(run, "settings file: a.ps4")) << run.output;
+    EXPECT_TRUE(Has(run, "open pdf: 1")) << run.output;
+    EXPECT_TRUE(Has(run, "print finished: 1")) << run.output;
+    EXPECT_EQ(1, PrintFinished(helper, S_OK));
+}
+
+TEST(DriverSimTest, ExitCodesTellAbsentRecordsAndUsageErrors) {
+    EXPECT_EQ(3u, DriverSim(L"--no-create --printer \"Folio Absent Printer\"").exit_code);
+    EXPECT_EQ(2u, DriverSim(L"--bogus").exit_code);
+    const SimRun help = DriverSim(L"--help");
+    EXPECT_EQ(0u, help.exit_code);
+    EXPECT_TRUE(Has(help, "usage: driver-sim")) << help.output;
+}

@@ -1,0 +1,262 @@
+// Printers (SetDefPrinter with its broadcast, SelectPrinter and the selector library, DocProp) and OpenPDF.
+
+#include <windows.h>
+
+#include <winspool.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "helper/selector/selector.h"
+#include "platform/win32/unique_resource.h"
+#include "tests/helper/helper_object_support.h"
+#include "tests/platform/test_folder.h"
+
+using namespace helper_test;
+using namespace Quorvane::Folioprint;
+
+namespace {
+
+constexpr wchar_t kUnknownPrinter[] = L"Folio Printer That Is Not There";
+
+// A top-level window that records the WM_SETTINGCHANGE broadcasts it receives.
+class BroadcastWatcher {
+  public:
+    BroadcastWatcher() {
+        WNDCLASSW window_class{};
+        window_class.lpfnWndProc = &Procedure;
+        window_class.hInstance = ::GetModuleHandleW(nullptr);
+        window_class.lpszClassName = L"FolioBroadcastWatcher";
+        ::RegisterClassW(&window_class);
+        window_ = ::CreateWindowExW(0, window_class.lpszClassName, L"", WS_OVERLAPPEDWINDOW, 0, 0, 10, 10,
+                                    nullptr, nullptr, window_class.hInstance, nullptr);
+        sections().clear();
+    }
+    ~BroadcastWatcher() {
+        if (window_) {
+            ::DestroyWindow(window_);
+        }
+    }
+    bool ready() const { return window_ != nullptr; }
+    std::vector<std::wstring> Received() {
+        MSG message;
+        while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::DispatchMessageW(&message);
+        }
+        return sections();
+    }
+
+  private:
+    static std::vector<std::wstring>& sections() {
+        static std::vector<std::wstring> received;
+        return received;
+    }
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+        if (message == WM_SETTINGCHANGE) {
+            sections().push_back(lparam ? reinterpret_cast<const wchar_t*>(lparam) : L"(none)");
+        }
+        return ::DefWindowProcW(window, message, wparam, lparam);
+    }
+    HWND window_ = nullptr;
+};
+
+std::wstring Selected(Selector& selector) {
+    const zelk_str selected = selector.GetSelectedPrinter();
+    return selected.str ? selected.str : L"(null)";
+}
+
+}  // namespace
+
+TEST(PrintersTest, SetDefPrinterOnAnUnknownPrinterBroadcastsNothing) {
+    BroadcastWatcher watcher;
+    Helper helper;
+    EXPECT_EQ(S_FALSE, helper->SetDefPrinter(Bstr(kUnknownPrinter).get()));
+    EXPECT_EQ(S_FALSE, helper->SetDefPrinter(Bstr(std::wstring(100000, L'p')).get()));
+    EXPECT_TRUE(watcher.Received().empty());
+}
+
+TEST(PrintersTest, SetDefPrinterOnAKnownPrinterBroadcastsTheWindowsSection) {
+    TestPrinter printer(L"Folio Test Printer");
+    if (!printer.installed()) {
+        GTEST_SKIP() << "no test printer can be set up here";
+    }
+    BroadcastWatcher watcher;
+    if (!watcher.ready()) {
+        GTEST_SKIP() << "no top-level window can be created here";
+    }
+    Helper helper;
+    EXPECT_EQ(S_OK, helper->SetDefPrinter(Bstr(printer.name()).get()));
+    wchar_t current[300] = {};
+    DWORD size = 300;
+    ASSERT_TRUE(::GetDefaultPrinterW(current, &size));
+    EXPECT_EQ(printer.name(), current);
+    EXPECT_EQ(std::vector<std::wstring>{L"windows"}, watcher.Received());
+}
+
+TEST(PrintersTest, SelectorSelectsOnlyPrintersTheSpoolerCanOpen) {
+    Selector selector;
+    EXPECT_EQ(L"", Selected(selector));
+    EXPECT_NE(API_OK, selector.SelectPrinter(zelk_str(L"")));
+    EXPECT_NE(API_OK, selector.SelectPrinter(zelk_str(nullptr)));
+    EXPECT_NE(API_OK, selector.SelectPrinter(zelk_str(kUnknownPrinter)));
+    EXPECT_EQ(L"", Selected(selector));
+
+    TestPrinter printer(L"Folio Selector Printer");
+    if (!printer.installed()) {
+        GTEST_SKIP() << "no test printer can be set up here";
+    }
+    EXPECT_EQ(API_OK, selector.SelectPrinter(zelk_str(printer.name().c_str())));
+    EXPECT_EQ(printer.name(), Selected(selector));
+    // A failed selection keeps the earlier one.
+    EXPECT_NE(API_OK, selector.SelectPrinter(zelk_str(kUnknownPrinter)));
+    EXPECT_NE(API_OK, selector.SelectPrinter(zelk_str(L"")));
+    EXPECT_EQ(printer.name(), Selected(selector));
+}
+
+TEST(PrintersTest, ZelkStrOwnsACopy) {
+    zelk_str empty(nullptr);
+    ASSERT_NE(nullptr, empty.str);
+    EXPECT_EQ(L'\0', empty.str[0]);
+    wchar_t source[] = L"Printer";
+    zelk_str copy(source);
+    source[0] = L'X';
+    EXPECT_STREQ(L"Printer", copy.str);
+    zelk_str moved(std::move(copy));
+    EXPECT_STREQ(L"Printer", moved.str);
+    zelk_str assigned;
+    assigned = moved;
+    EXPECT_STREQ(L"Printer", assigned.str);
+    EXPECT_NE(moved.str, assigned.str);
+}
+
+TEST(PrintersTest, SelectPrinterDecidesWhichRecordStartMMFOpens) {
+    Helper helper;
+    EXPECT_EQ(S_FALSE, helper->SelectPrinter(Bstr(kUnknownPrinter).get()));
+    EXPECT_EQ(S_FALSE, helper->SelectPrinter(Bstr::Null().get()));
+
+    TestPrinter printer(L"Folio Record Printer");
+    if (!printer.installed()) {
+        GTEST_SKIP() << "no test printer can be set up here";
+    }
+    ASSERT_EQ(S_OK, helper->SelectPrinter(Bstr(printer.name()).get()));
+    ASSERT_EQ(S_OK, helper->StartMMF());
+    std::wstring name;
+    ASSERT_TRUE(FormCommonMmfName(printer.name(), UserName(), &name));
+    Platform::unique_handle section(::OpenFileMappingW(FILE_MAP_READ, FALSE, name.c_str()));
+    EXPECT_TRUE(section);
+}
+
+TEST(PrintersTest, DocPropWithoutAnInstalledPrinterAnswersFalseForAnyWindow) {
+    Helper helper;
+    for (LONGLONG hwnd :
+         {0LL, -1LL, 0x7FFFFFFFFFFFFFFFLL, static_cast<LONGLONG>(0x8000000000000000ULL), 0xDEADBEEFLL}) {
+        EXPECT_EQ(S_FALSE, helper->DocProp(hwnd)) << hwnd;
+    }
+}
+
+namespace {
+
+// A handler for PDF files that appends each file it is given to a marker file. Wine's shell reads the
+// machine's classes only, so the handler goes there under Wine (and the earlier one is put back).
+class TestPdfHandler {
+  public:
+    explicit TestPdfHandler(const std::wstring& marker)
+        : root_(RunningUnderWine() ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER) {
+        previous_ = Default(L"Software\\Classes\\.pdf", &had_previous_);
+        const std::wstring command = L"cmd.exe /c echo %1>>\"" + marker + L"\"";
+        ok_ = SetDefault(L"Software\\Classes\\.pdf", kProgId) &&
+              SetDefault(std::wstring(L"Software\\Classes\\") + kProgId + L"\\shell\\open\\command", command);
+    }
+    ~TestPdfHandler() {
+        ::RegDeleteTreeW(root_, (std::wstring(L"Software\\Classes\\") + kProgId).c_str());
+        ::RegDeleteKeyW(root_, (std::wstring(L"Software\\Classes\\") + kProgId).c_str());
+        if (had_previous_) {
+            SetDefault(L"Software\\Classes\\.pdf", previous_);
+        } else {
+            ::RegDeleteTreeW(root_, L"Software\\Classes\\.pdf");
+            ::RegDeleteKeyW(root_, L"Software\\Classes\\.pdf");
+        }
+    }
+    bool ok() const { return ok_; }
+
+  private:
+    static constexpr wchar_t kProgId[] = L"FolioTestPdfFile";
+
+    std::wstring Default(const std::wstring& path, bool* found) const {
+        wchar_t value[256] = {};
+        DWORD size = sizeof(value) - sizeof(wchar_t);
+        *found = ::RegGetValueW(root_, path.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value, &size) ==
+                 ERROR_SUCCESS;
+        return value;
+    }
+    bool SetDefault(const std::wstring& path, const std::wstring& value) const {
+        Platform::unique_hkey key;
+        return ::RegCreateKeyExW(root_, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(),
+                                 nullptr) == ERROR_SUCCESS &&
+               ::RegSetValueExW(key.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    }
+
+    HKEY root_;
+    std::wstring previous_;
+    bool had_previous_ = false;
+    bool ok_ = false;
+};
+
+std::wstring Wide(const std::u16string& text) {
+    return std::wstring(text.begin(), text.end());
+}
+
+std::string ReadAll(const std::wstring& path) {
+    Platform::unique_hfile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    std::string text;
+    char buffer[1024];
+    DWORD got = 0;
+    while (file && ::ReadFile(file.get(), buffer, sizeof(buffer), &got, nullptr) && got > 0) {
+        text.append(buffer, got);
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(OpenPdfTest, OnlyAnExistingPdfFileReachesTheShell) {
+    Testing::TestFolder folder;
+    const std::wstring marker = Wide(folder.Join(u"opened.txt"));
+    TestPdfHandler handler(marker);
+    if (!handler.ok()) {
+        GTEST_SKIP() << "no PDF handler can be registered here";
+    }
+    const std::wstring pdf = Wide(folder.WriteFile(u"Report.PDF", "%PDF-1.4\n"));
+    const std::wstring text = Wide(folder.WriteFile(u"notes.txt", "text"));
+    const std::wstring other = Wide(folder.WriteFile(u"report.pdfx", "x"));
+    ASSERT_TRUE(::CreateDirectoryW(Wide(folder.Join(u"folder.pdf")).c_str(), nullptr));
+
+    Helper helper;
+    // Not files, not PDF files, or not there: ignored, still S_OK.
+    for (const std::wstring& ignored : {Wide(folder.Join(u"missing.pdf")), Wide(folder.Join(u"folder.pdf")),
+                                        text, other, std::wstring(L"http://example.invalid/a.pdf"),
+                                        std::wstring(L".pdf"), std::wstring(L"file:///" + pdf)}) {
+        EXPECT_EQ(S_OK, helper->OpenPDF(Bstr(ignored).get())) << ignored;
+    }
+    EXPECT_EQ(S_OK, helper->OpenPDF(Bstr::Null().get()));
+    EXPECT_EQ(S_OK, helper->OpenPDF(Bstr(pdf).get()));
+
+    // The handler runs on its own; wait for it a bounded time.
+    std::string opened;
+    for (int i = 0; i < 50 && opened.empty(); ++i) {
+        ::Sleep(100);
+        opened = ReadAll(marker);
+    }
+    if (opened.empty()) {
+        GTEST_SKIP() << "the shell did not run the test handler here";
+    }
+    ::Sleep(300);  // anything wrongly opened earlier would have arrived by now
+    opened = ReadAll(marker);
+    EXPECT_EQ(1, std::count(opened.begin(), opened.end(), '\n')) << opened;
+    EXPECT_NE(std::string::npos, opened.find("Report.PDF")) << opened;
+}

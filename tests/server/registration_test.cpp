@@ -1,0 +1,202 @@
+// addon_helper.exe's registration switches, run as their own processes; the entries are read back with the
+// registry API.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <oleauto.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/unique_resource.h"
+#include "tests/server/server_process.h"
+
+namespace Quorvane::Folioprint::Testing {
+namespace {
+
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+using ::testing::Optional;
+
+constexpr wchar_t kClsid[] = L"{2A45178A-0C9B-48A7-A4FD-1A77245FED57}";
+constexpr wchar_t kAppId[] = L"{83046A18-4A5A-42E3-82F2-686E52C044F8}";
+constexpr GUID kLibraryId = {0xD23E4D5B, 0x8D66, 0x473F, {0x89, 0xA2, 0x15, 0xF0, 0xB2, 0x95, 0x9B, 0x04}};
+
+// Where one kind of registration puts the class keys and the elevation policy.
+struct Scope {
+    const char* name;
+    HKEY classes;
+    std::wstring classes_prefix;
+    HKEY policy;
+    std::wstring policy_prefix;
+};
+
+const Scope kMachine = {"machine", HKEY_LOCAL_MACHINE, L"Software\\Classes\\", HKEY_LOCAL_MACHINE,
+                        L"SOFTWARE\\Microsoft\\Internet Explorer\\Low Rights\\ElevationPolicy\\"};
+const Scope kPerUser = {"per user", HKEY_CURRENT_USER, L"Software\\Classes\\", HKEY_CURRENT_USER,
+                        L"Software\\Microsoft\\Internet Explorer\\Low Rights\\ElevationPolicy\\"};
+
+struct ExpectedKey {
+    bool policy;  // under the elevation policy, else under the classes
+    std::wstring path;
+    std::vector<std::wstring> values;  // as ValuesOf gives them
+};
+
+std::vector<ExpectedKey> ExpectedKeys() {
+    const std::wstring clsid = kClsid;
+    const std::wstring clsid_key = L"CLSID\\" + clsid;
+    return {
+        {false, L"AppID\\" + std::wstring(kAppId), {L"@=zelk_AddonHelper"}},
+        {false, L"AppID\\addon_helper.EXE", {L"AppID=" + std::wstring(kAppId)}},
+        {false, L"zelk_AddonHelper2.AddonHelper.1", {L"@=zelkAddonHelper2"}},
+        {false, L"zelk_AddonHelper2.AddonHelper.1\\CLSID", {L"@=" + clsid}},
+        {false, L"zelk_AddonHelper2.AddonHelper", {L"@=zelkAddonHelper2"}},
+        {false, L"zelk_AddonHelper2.AddonHelper\\CLSID", {L"@=" + clsid}},
+        {false, L"zelk_AddonHelper2.AddonHelper\\CurVer", {L"@=zelk_AddonHelper2.AddonHelper.1"}},
+        {false, clsid_key, {L"@=zelkAddonHelper2"}},
+        {false, clsid_key + L"\\ProgID", {L"@=zelk_AddonHelper2.AddonHelper.1"}},
+        {false, clsid_key + L"\\VersionIndependentProgID", {L"@=zelk_AddonHelper2.AddonHelper"}},
+        {false, clsid_key + L"\\Programmable", {}},
+        {false, clsid_key + L"\\LocalServer32", {L"@=\"" + ServerPath() + L"\""}},
+        {false, clsid_key + L"\\TypeLib", {L"@={D23E4D5B-8D66-473F-89A2-15F0B2959B04}"}},
+        {true, clsid, {L"CLSID=" + clsid, L"Policy=3 (REG_DWORD)"}},
+    };
+}
+
+// The subkeys the table gives a key: the entries one level below it.
+std::vector<std::wstring> ExpectedSubkeys(const std::vector<ExpectedKey>& keys, const ExpectedKey& parent) {
+    std::vector<std::wstring> names;
+    for (const ExpectedKey& key : keys) {
+        if (key.policy == parent.policy && key.path.size() > parent.path.size() + 1 &&
+            key.path.compare(0, parent.path.size() + 1, parent.path + L"\\") == 0 &&
+            key.path.find(L'\\', parent.path.size() + 1) == std::wstring::npos) {
+            names.push_back(key.path.substr(parent.path.size() + 1));
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Narrow(const std::wstring& text) {
+    return std::string(text.begin(), text.end());
+}
+
+// Every key of the table with exactly its values and subkeys.
+void ExpectRegistered(const Scope& scope) {
+    const std::vector<ExpectedKey> keys = ExpectedKeys();
+    for (const ExpectedKey& key : keys) {
+        SCOPED_TRACE(std::string(scope.name) + ": " + Narrow(key.path));
+        const HKEY root = key.policy ? scope.policy : scope.classes;
+        const std::wstring path = (key.policy ? scope.policy_prefix : scope.classes_prefix) + key.path;
+        ASSERT_TRUE(KeyExists(root, path));
+        EXPECT_THAT(ValuesOf(root, path), ElementsAreArray(key.values));
+        EXPECT_THAT(SubkeyNames(root, path), ElementsAreArray(ExpectedSubkeys(keys, key)));
+    }
+}
+
+// None of the table's keys, but the roots that are never removed.
+void ExpectUnregistered(const Scope& scope) {
+    for (const ExpectedKey& key : ExpectedKeys()) {
+        SCOPED_TRACE(std::string(scope.name) + ": " + Narrow(key.path));
+        EXPECT_FALSE(key.policy ? KeyExists(scope.policy, scope.policy_prefix + key.path)
+                                : KeyExists(scope.classes, scope.classes_prefix + key.path));
+    }
+    EXPECT_TRUE(KeyExists(scope.classes, scope.classes_prefix + L"AppID"));
+    EXPECT_TRUE(KeyExists(scope.classes, scope.classes_prefix + L"CLSID"));
+    EXPECT_TRUE(KeyExists(scope.policy, scope.policy_prefix.substr(0, scope.policy_prefix.size() - 1)));
+}
+
+void WriteText(HKEY root, const std::wstring& path, const wchar_t* name, const std::wstring& text) {
+    Platform::unique_hkey key;
+    ASSERT_EQ(
+        ::RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.put(), nullptr),
+        ERROR_SUCCESS);
+    ASSERT_EQ(::RegSetValueExW(key.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                               static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+}
+
+bool TypeLibraryRegistered() {
+    Platform::unique_bstr path;
+    return ::QueryPathOfRegTypeLib(kLibraryId, 1, 0, 0x409, path.put()) == S_OK &&
+           std::wstring(path.get()) == ServerPath();
+}
+
+class RegistrationTest : public ::testing::Test {
+  protected:
+    // Each removal needs its type library registered, and Wine keeps the per-user one in the machine's
+    // hive: register before each removal so that both end clean.
+    void TearDown() override {
+        for (const wchar_t* step :
+             {L"/RegServerPerUser", L"/UnregServerPerUser", L"/RegServer", L"/UnregServer"}) {
+            RunServer(step);
+        }
+    }
+};
+
+TEST_F(RegistrationTest, MachineRegistrationWritesTheTableAndUnregistrationRemovesIt) {
+    // Left-overs of an older registration inside the two keys that are rewritten whole.
+    WriteText(kMachine.classes, kMachine.classes_prefix + L"CLSID\\" + kClsid + L"\\InprocServer32", nullptr,
+              L"stale.dll");
+    WriteText(kMachine.policy, kMachine.policy_prefix + kClsid, L"AppName", L"stale.exe");
+
+    EXPECT_THAT(RunServer(L"/regserver"), Optional(DWORD{0}));
+    ExpectRegistered(kMachine);
+    EXPECT_TRUE(TypeLibraryRegistered());
+    EXPECT_FALSE(KeyExists(kPerUser.classes, kPerUser.classes_prefix + L"CLSID\\" + kClsid));
+
+    EXPECT_THAT(RunServer(L"-UNREGSERVER"), Optional(DWORD{0}));
+    ExpectUnregistered(kMachine);
+    EXPECT_FALSE(TypeLibraryRegistered());
+}
+
+TEST_F(RegistrationTest, PerUserRegistrationStaysInTheUsersHive) {
+    EXPECT_THAT(RunServer(L"-RegServerPerUser"), Optional(DWORD{0}));
+    ExpectRegistered(kPerUser);
+    EXPECT_FALSE(KeyExists(kMachine.classes, kMachine.classes_prefix + L"CLSID\\" + kClsid));
+    EXPECT_FALSE(KeyExists(kMachine.policy, kMachine.policy_prefix + kClsid));
+
+    // With both registered, the per-user removal must leave the machine's entries alone: the whole word is
+    // compared, so it is not taken for UnregServer.
+    EXPECT_THAT(RunServer(L"/RegServer"), Optional(DWORD{0}));
+    EXPECT_THAT(RunServer(L"/unregserverperuser"), Optional(DWORD{0}));
+    ExpectUnregistered(kPerUser);
+    ExpectRegistered(kMachine);
+}
+
+TEST_F(RegistrationTest, FirstSwitchDecides) {
+    EXPECT_THAT(RunServer(L"-Embedding /RegServer /UnregServer"), Optional(DWORD{0}));
+    ExpectRegistered(kMachine);
+}
+
+struct LibraryTraits {
+    using pointer = HMODULE;
+    static pointer Invalid() { return nullptr; }
+    static bool IsValid(pointer module) { return module != nullptr; }
+    static void Close(pointer module) { ::FreeLibrary(module); }
+};
+
+std::string ResourceText(HMODULE module, const wchar_t* name, const wchar_t* type) {
+    HRSRC found = ::FindResourceW(module, name, type);
+    HGLOBAL loaded = found ? ::LoadResource(module, found) : nullptr;
+    const char* bytes = loaded ? static_cast<const char*>(::LockResource(loaded)) : nullptr;
+    return bytes ? std::string(bytes, ::SizeofResource(module, found)) : std::string();
+}
+
+TEST(ServerResourcesTest, ProgramCarriesItsNameManifestAndTypeLibrary) {
+    const Platform::UniqueResource<LibraryTraits> module(::LoadLibraryExW(
+        ServerPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
+    ASSERT_TRUE(module);
+    wchar_t name[64] = {};
+    EXPECT_EQ(::LoadStringW(module.get(), 100, name, 64), 12);
+    EXPECT_STREQ(name, L"addon_helper");
+    EXPECT_THAT(ResourceText(module.get(), MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)),
+                ::testing::HasSubstr("level=\"asInvoker\""));
+    EXPECT_THAT(ResourceText(module.get(), MAKEINTRESOURCEW(1), L"TYPELIB"), ::testing::StartsWith("MSFT"));
+}
+
+}  // namespace
+}  // namespace Quorvane::Folioprint::Testing

@@ -1,0 +1,185 @@
+#include "tests/server/server_process.h"
+
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Quorvane::Folioprint::Testing {
+
+using Platform::unique_handle;
+using Platform::unique_hkey;
+
+std::wstring BesideTestProgram(const wchar_t* name) {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    DWORD length = 0;
+    while ((length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()))) ==
+           buffer.size()) {
+        buffer.resize(buffer.size() * 2);
+    }
+    std::wstring path(buffer.data(), length);
+    return path.substr(0, path.rfind(L'\\') + 1) + name;
+}
+
+std::wstring ServerPath() {
+    return BesideTestProgram(L"addon_helper.exe");
+}
+
+unique_handle StartServer(const std::wstring& arguments) {
+    std::wstring command = L"\"" + ServerPath() + L"\" " + arguments;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                          &process)) {
+        return unique_handle();
+    }
+    const unique_handle thread(process.hThread);
+    return unique_handle(process.hProcess);
+}
+
+std::optional<DWORD> RunServer(const std::wstring& arguments, DWORD timeout_ms) {
+    const unique_handle process = StartServer(arguments);
+    if (!process) {
+        return std::nullopt;
+    }
+    if (::WaitForSingleObject(process.get(), timeout_ms) != WAIT_OBJECT_0) {
+        ::TerminateProcess(process.get(), 1);
+        return std::nullopt;
+    }
+    DWORD code = 0;
+    ::GetExitCodeProcess(process.get(), &code);
+    return code;
+}
+
+std::vector<DWORD> ServerProcessIds() {
+    std::vector<DWORD> ids;
+    const unique_handle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) {
+        return ids;
+    }
+    PROCESSENTRY32W entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more;
+         more = ::Process32NextW(snapshot.get(), &entry)) {
+        if (::lstrcmpiW(entry.szExeFile, L"addon_helper.exe") == 0) {
+            ids.push_back(entry.th32ProcessID);
+        }
+    }
+    return ids;
+}
+
+unique_handle NewServerProcess(const std::vector<DWORD>& before, DWORD* id) {
+    std::vector<DWORD> added;
+    for (DWORD candidate : ServerProcessIds()) {
+        if (std::find(before.begin(), before.end(), candidate) == before.end()) {
+            added.push_back(candidate);
+        }
+    }
+    if (added.size() != 1) {
+        return unique_handle();
+    }
+    if (id) {
+        *id = added.front();
+    }
+    return unique_handle(
+        ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, added.front()));
+}
+
+void EndServerProcesses() {
+    for (DWORD id : ServerProcessIds()) {
+        const unique_handle process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));
+        if (process) {
+            ::TerminateProcess(process.get(), 1);
+            ::WaitForSingleObject(process.get(), 5000);
+        }
+    }
+}
+
+Watchdog::Watchdog(const char* what, DWORD timeout_ms)
+    : what_(what), timeout_ms_(timeout_ms), done_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    thread_.reset(::CreateThread(nullptr, 0, &Watch, this, 0, nullptr));
+}
+
+Watchdog::~Watchdog() {
+    ::SetEvent(done_.get());
+    ::WaitForSingleObject(thread_.get(), INFINITE);
+}
+
+DWORD WINAPI Watchdog::Watch(void* self) {
+    auto* watchdog = static_cast<Watchdog*>(self);
+    if (::WaitForSingleObject(watchdog->done_.get(), watchdog->timeout_ms_) == WAIT_TIMEOUT) {
+        std::fprintf(stderr, "watchdog: %s did not end within %lu ms; ending the test program\n",
+                     watchdog->what_, watchdog->timeout_ms_);
+        std::fflush(stderr);
+        EndServerProcesses();
+        ::TerminateProcess(::GetCurrentProcess(), 3);
+    }
+    return 0;
+}
+
+ComApartment::ComApartment() : result_(::CoInitialize(nullptr)) {}
+
+ComApartment::~ComApartment() {
+    if (SUCCEEDED(result_)) {
+        ::CoUninitialize();
+    }
+}
+
+bool KeyExists(HKEY root, const std::wstring& path) {
+    unique_hkey key;
+    return ::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, key.put()) == ERROR_SUCCESS;
+}
+
+std::vector<std::wstring> SubkeyNames(HKEY root, const std::wstring& path) {
+    std::vector<std::wstring> names;
+    unique_hkey key;
+    if (::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS) {
+        return names;
+    }
+    wchar_t name[256];
+    for (DWORD index = 0;; ++index) {
+        DWORD length = 256;
+        if (::RegEnumKeyExW(key.get(), index, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        names.emplace_back(name, length);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::wstring> ValuesOf(HKEY root, const std::wstring& path) {
+    std::vector<std::wstring> values;
+    unique_hkey key;
+    if (::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS) {
+        return values;
+    }
+    wchar_t name[256];
+    for (DWORD index = 0;; ++index) {
+        DWORD name_length = 256;
+        DWORD type = 0;
+        BYTE data[2048] = {};
+        DWORD size = sizeof(data) - sizeof(wchar_t);
+        if (::RegEnumValueW(key.get(), index, name, &name_length, nullptr, &type, data, &size) !=
+            ERROR_SUCCESS) {
+            break;
+        }
+        std::wstring entry = name_length ? std::wstring(name, name_length) : L"@";
+        if (type == REG_SZ) {
+            entry += L"=" + std::wstring(reinterpret_cast<const wchar_t*>(data));
+        } else if (type == REG_DWORD) {
+            DWORD number = 0;
+            std::copy(data, data + sizeof(number), reinterpret_cast<BYTE*>(&number));
+            entry += L"=" + std::to_wstring(number) + L" (REG_DWORD)";
+        } else {
+            entry += L"=(type " + std::to_wstring(type) + L")";
+        }
+        values.push_back(entry);
+    }
+    std::sort(values.begin(), values.end());
+    return values;
+}
+
+}  // namespace Quorvane::Folioprint::Testing

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "settings/model/print_settings.h"
+
+namespace Quorvane::Folioprint::Testing {
+
+// Gives every field of the set a value other than its default, each within the range the JSON reader
+// allows, and fills the comment table, the font names and all eight addition tables: a typical, fully
+// used settings set whose document reads back to the same values.
+void FillSettings(PrintSettings::PrintSettings_impl& settings);
+
+}  // namespace Quorvane::Folioprint::Testing

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "settings/model/print_settings.h"
+
+namespace Quorvane::Folioprint::Testing {
+
+inline constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+// A settings document: the byte-order mark, then `json`.
+inline std::string Document(std::string_view json) {
+    return std::string(kBom).append(json);
+}
+
+// Reads `json` (the mark is added) into the set; the settings object's result code.
+inline uint32_t ReadDocument(PrintSettings::PrintSettings_impl& settings, std::string_view json,
+                             bool merge = false) {
+    std::istringstream in(Document(json));
+    return settings.ReadJsonStream(in, merge);
+}
+
+// The document the set writes, or "" when writing fails.
+inline std::string WrittenDocument(const PrintSettings::PrintSettings_impl& settings) {
+    std::ostringstream out;
+    settings.WriteJson(out);
+    return out.str();
+}
+
+}  // namespace Quorvane::Folioprint::Testing

@@ -1,0 +1,218 @@
+#include "settings/files/settings_file_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/text.h"
+#include "settings/files/administrator.h"
+#include "settings/files/chunked_format.h"
+#include "settings/model/fixed_text.h"
+#include "settings/model/print_settings.h"
+#include "tests/helper/settings_locations.h"
+#include "tests/settings/byte_writer.h"
+#include "tests/settings/format_fixtures.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <thread>
+#endif
+
+namespace Quorvane::Folioprint::PrintSettings {
+namespace {
+
+using Testing::ByteWriter;
+using Testing::JsonDocument;
+using Testing::SettingsLocations;
+using Testing::TestFolder;
+
+// The least a plain read accepts.
+const std::string kUserDocument = JsonDocument(R"("PSName": "User", "PSComment": [[3, "user"]])");
+
+struct Record {
+    SettingsRecord r;
+    Record() {
+        std::memset(static_cast<void*>(&r), 0x5A, sizeof r);
+        InitSettingsRecord(&r);
+    }
+    ~Record() { ReleaseSettingsRecord(&r); }
+};
+
+int32_t Load(const std::u16string& path, Record& record) { return SettingsFileLoader(path.c_str(), record.r); }
+
+TEST(SettingsFileLoaderTest, NothingToLoad) {
+    SettingsLocations locations;  // no administrator file anywhere
+    TestFolder folder;
+    Record record;
+    record.r.Scale = 7;
+    EXPECT_EQ(SettingsFileLoader(nullptr, record.r), 1);
+    EXPECT_EQ(record.r.Scale, 7u);  // no path: the record is not touched
+
+    for (const std::u16string& path : {std::u16string(), folder.Join(u"missing"), folder.path()}) {
+        record.r.Scale = 7;
+        EXPECT_EQ(Load(path, record), 1);
+        EXPECT_EQ(record.r.Scale, 100u);  // reset to the initial values
+        EXPECT_EQ(FieldText(record.r.FilePath), u"");
+    }
+}
+
+TEST(SettingsFileLoaderTest, RecognitionByTheFirstEightBytes) {
+    SettingsLocations locations;
+    TestFolder folder;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool recognised;
+    };
+    const Case cases[] = {
+        {"only the byte-order mark", "\xEF\xBB\xBF", false},
+        {"three bytes", "abc", false},
+        {"version 0x20006", std::string("\x06\x00\x02\x00", 4) + std::string(60, '\0'), false},
+        {"version 0x20008", std::string("\x08\x00\x02\x00", 4) + std::string(60, '\0'), false},
+        {"first magic, other second word", ByteWriter().U32(0x4C455AF0).U32(0xF133534C).Zeros(40).str(), false},
+        {"plain text", "hello world", false},
+        {"version 0x20001", Testing::IndexedFile(0x20001).Build().str(), true},
+        {"version 0x20000", Testing::IndexedFile(0x20000).Build().str(), true},
+        {"inline", Testing::InlineItems().Build().str(), true},
+        {"chunked", Testing::ChunkedFile(Testing::ChunkedPayloadItems().Build()).str(), true},
+        {"JSON", kUserDocument, true},
+    };
+    for (const Case& c : cases) {
+        const std::u16string path = folder.WriteFile(u"f.bin", c.bytes);
+        Record record;
+        const int32_t result = Load(path, record);
+        if (c.recognised) {
+            EXPECT_EQ(FieldText(record.r.FilePath), path) << c.name;
+        } else {
+            EXPECT_EQ(result, 1) << c.name;
+            EXPECT_EQ(FieldText(record.r.FilePath), u"") << c.name;
+        }
+    }
+}
+
+TEST(SettingsFileLoaderTest, JsonDocumentThroughTheSettingsObject) {
+    SettingsLocations locations;
+    TestFolder folder;
+    const std::u16string path = folder.WriteFile(
+        u"user.ps4", JsonDocument(R"("PSName": "User", "PSComment": [], "General": {"Scale": 250},
+                                     "Font": {"Fonts": ["Courier", "Arial"]})"));
+    Record record;
+    EXPECT_EQ(Load(path, record), 0);
+    EXPECT_EQ(record.r.RecordTag, kRecordTagFromSettings);
+    EXPECT_EQ(FieldText(record.r.PSName), u"User");
+    EXPECT_EQ(record.r.Scale, 250u);
+    ASSERT_EQ(record.r.FontCount, 2);
+    EXPECT_EQ(FieldText(record.r.FontNames[0].Name), u"Arial");
+    EXPECT_EQ(FieldText(record.r.FilePath), path);
+}
+
+// A document that cannot be loaded is a failure, not a success with default values.
+TEST(SettingsFileLoaderTest, UnreadableJsonDocumentReportsFailure) {
+    SettingsLocations locations;
+    TestFolder folder;
+    const std::u16string path = folder.WriteFile(u"broken.ps4", JsonDocument(R"("PSName": "NoComments")"));
+    Record record;
+    EXPECT_EQ(Load(path, record), 1);
+    EXPECT_EQ(record.r.RecordTag, kRecordTagInitial);
+    EXPECT_EQ(FieldText(record.r.PSName), u"");
+    EXPECT_EQ(FieldText(record.r.FilePath), path);
+}
+
+TEST(SettingsFileLoaderTest, ColourProfileResolution) {
+    SettingsLocations locations;
+    TestFolder folder;
+    const std::u16string profile = folder.WriteFile(u"mine.icc", "profile");
+    const std::u16string with_existing =
+        folder.WriteFile(u"a.ps4", JsonDocument(R"("PSComment": [], "PDFVersion": {"ICCFileName": ")" +
+                                                Platform::Utf16ToUtf8(profile) + R"("})"));
+    Record record;
+    EXPECT_EQ(Load(with_existing, record), 0);
+    EXPECT_EQ(FieldText(record.r.ICCFileName), profile);
+
+    const std::u16string with_missing = folder.WriteFile(
+        u"b.ps4", JsonDocument(R"("PSComment": [], "PDFVersion": {"ICCFileName": "no-such-profile-here"})"));
+    Record missing;
+    EXPECT_EQ(Load(with_missing, missing), 0);
+    EXPECT_EQ(FieldText(missing.r.ICCFileName), u"");
+
+    std::u16string out = u"untouched";
+    EXPECT_EQ(ResolveColorProfile(u"", &out), 1);
+    EXPECT_EQ(out, u"untouched");
+    EXPECT_EQ(ResolveColorProfile(u"x", nullptr), 1);
+    // A name that exists but does not fit a path buffer is not cut into another path.
+    EXPECT_EQ(ResolveColorProfile(profile + std::u16string(600, u'x'), &out), 0);
+    EXPECT_EQ(out, u"");
+}
+
+#ifdef _WIN32
+// The system's colour folder of the test prefix: a bare name is found with ".icc" appended.
+TEST(SettingsFileLoaderTest, BareProfileNameFoundInTheColourFolder) {
+    std::u16string folder;
+    ASSERT_EQ(GetColorDirectory(&folder), 0);
+    ASSERT_EQ(folder.back(), u'\\');
+    ::CreateDirectoryW(reinterpret_cast<const wchar_t*>(folder.c_str()), nullptr);
+    const std::u16string file = folder + u"folio-test-profile.icc";
+    {
+        HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t*>(file.c_str()), GENERIC_WRITE, 0, nullptr,
+                                 CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        ::CloseHandle(h);
+    }
+    std::u16string out;
+    EXPECT_EQ(ResolveColorProfile(u"folio-test-profile", &out), 0);
+    EXPECT_EQ(out, file);
+    EXPECT_EQ(ResolveColorProfile(u"C:\\elsewhere\\folio-test-profile.icc", &out), 0);
+    EXPECT_EQ(out, file);  // the folder part of a missing path is dropped
+    ::DeleteFileW(reinterpret_cast<const wchar_t*>(file.c_str()));
+}
+
+// Another process writing the file holds it for a moment; the third attempt, after 100 + 200 ms, opens it.
+TEST(SettingsFileLoaderTest, RetriesWhileTheFileIsHeldForWriting) {
+    SettingsLocations locations;
+    TestFolder folder;
+    const std::u16string path = folder.WriteFile(u"held.ps4", kUserDocument);
+    HANDLE writer = ::CreateFileW(reinterpret_cast<const wchar_t*>(path.c_str()), GENERIC_WRITE, 0, nullptr,
+                                  OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    std::thread release([writer] {
+        ::Sleep(200);
+        ::CloseHandle(writer);
+    });
+    Record record;
+    const int32_t result = Load(path, record);
+    release.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(FieldText(record.r.PSName), u"User");
+}
+#endif
+
+TEST(LoadRecordFileTest, ConvertsWhatTheLoaderRead) {
+    SettingsLocations locations;
+    TestFolder folder;
+    const std::u16string chunked =
+        folder.WriteFile(u"c.bin", Testing::ChunkedFile(Testing::ChunkedPayloadItems().Build()).str());
+    PrintSettings settings;
+    settings.impl().PSComment[9] = u"survives";
+    EXPECT_EQ(settings.impl().LoadRecordFile(chunked), kResultOk);
+    EXPECT_EQ(settings.impl().PSComment.at(9), u"survives");
+    EXPECT_EQ(settings.impl().PSComment.count(0), 1u);
+
+    // A chunked file whose major version the reader does not take is a failure, not defaults passed off
+    // as a load.
+    ByteWriter major_four = Testing::ChunkedHeader(4, 0);
+    Testing::AppendChunk(major_four, kChunkTagData, Testing::ChunkedPayloadItems().Build());
+    const std::u16string wrong_major = folder.WriteFile(u"m.bin", major_four.str());
+    PrintSettings other;
+    EXPECT_FALSE(other.LoadFromFile(wrong_major));
+    EXPECT_EQ(other.impl().LoadRecordFile(wrong_major), kResultNotLoadable);
+
+    // The older formats load only through LoadRecordFile, never through LoadFile.
+    const std::u16string indexed = folder.WriteFile(u"i.bin", Testing::IndexedFile(0x20003).Build().str());
+    PrintSettings old;
+    EXPECT_EQ(old.impl().LoadFile(indexed, false), kResultNotLoadable);
+    EXPECT_EQ(old.impl().LoadRecordFile(indexed), kResultOk);
+}
+
+}  // namespace
+}  // namespace Quorvane::Folioprint::PrintSettings

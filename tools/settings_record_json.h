@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+
+#include "settings/model/settings_record.h"
+
+namespace Quorvane::Folioprint::Tools {
+
+// What the loader left in a record, as one JSON object {"LoaderResult": n, "Record": {...}}: one member per
+// record field, named as the field, in the record's order. Texts are cut at their first zero; the
+// notification-name block, which is packed binary, is the lowercase hex of its bytes; owned pointers that
+// are none are null. A float that JSON cannot hold (NaN, infinite) is written as null.
+void WriteRecordJson(int32_t loader_result, const PrintSettings::SettingsRecord& record, std::ostream& out);
+
+}  // namespace Quorvane::Folioprint::Tools
