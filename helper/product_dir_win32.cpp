@@ -4,6 +4,7 @@
 
 #include "helper/product_dir.h"
 #include "helper/registry_store.h"
+#include "platform/files.h"
 #include "platform/win32/unique_resource.h"
 
 namespace Quorvane::Folioprint {
@@ -19,8 +20,8 @@ std::u16string& Override() {
 }
 
 std::u16string WithSeparator(std::u16string dir) {
-    if (dir.empty() || dir.back() != u'\\') {
-        dir.push_back(u'\\');
+    if (dir.empty() || dir.back() != Platform::kPathSeparator) {
+        dir.push_back(Platform::kPathSeparator);
     }
     return dir;
 }

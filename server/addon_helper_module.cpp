@@ -1,4 +1,5 @@
 #include "server/addon_helper_module.h"
+#include "platform/win32/com_apartment.h"
 
 #include <objbase.h>
 
@@ -13,29 +14,14 @@ using Platform::unique_handle;
 
 namespace {
 
-// COM for the main thread, given back only when this program took it.
-class ComApartment {
-  public:
-    ComApartment() : result_(::CoInitialize(nullptr)) {}
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-    ~ComApartment() {
-        if (SUCCEEDED(result_)) {
-            ::CoUninitialize();
-        }
+// A thread the .NET runtime already set up in another mode is used as it is.
+HRESULT StartResult(const Platform::ComApartment& apartment) {
+    const HRESULT result = apartment.result();
+    if (result == RPC_E_CHANGED_MODE && ::GetModuleHandleW(L"mscoree.dll") != nullptr) {
+        return S_OK;
     }
-
-    // A thread the .NET runtime already set up in another mode is used as it is.
-    HRESULT StartResult() const {
-        if (result_ == RPC_E_CHANGED_MODE && ::GetModuleHandleW(L"mscoree.dll") != nullptr) {
-            return S_OK;
-        }
-        return FAILED(result_) ? result_ : S_OK;
-    }
-
-  private:
-    HRESULT result_;
-};
+    return FAILED(result) ? result : S_OK;
+}
 
 // The class object as registered with the COM runtime, revoked when this goes.
 class ClassRegistration {
@@ -89,8 +75,8 @@ Caddon_helperModule::Caddon_helperModule() : main_thread_id_(::GetCurrentThreadI
 Caddon_helperModule::~Caddon_helperModule() = default;
 
 int Caddon_helperModule::WinMain(const wchar_t* arguments) {
-    const ComApartment apartment;
-    const HRESULT started = apartment.StartResult();
+    const Platform::ComApartment apartment;
+    const HRESULT started = StartResult(apartment);
     if (FAILED(started)) {
         return static_cast<int>(started);
     }

@@ -1,6 +1,5 @@
 #include "tests/server/server_process.h"
-
-#include <tlhelp32.h>
+#include "platform/win32/processes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -53,20 +52,7 @@ std::optional<DWORD> RunServer(const std::wstring& arguments, DWORD timeout_ms) 
 }
 
 std::vector<DWORD> ServerProcessIds() {
-    std::vector<DWORD> ids;
-    const unique_handle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-    if (!snapshot) {
-        return ids;
-    }
-    PROCESSENTRY32W entry = {};
-    entry.dwSize = sizeof(entry);
-    for (BOOL more = ::Process32FirstW(snapshot.get(), &entry); more;
-         more = ::Process32NextW(snapshot.get(), &entry)) {
-        if (::lstrcmpiW(entry.szExeFile, L"addon_helper.exe") == 0) {
-            ids.push_back(entry.th32ProcessID);
-        }
-    }
-    return ids;
+    return Platform::ProcessIdsNamed(L"addon_helper.exe");
 }
 
 unique_handle NewServerProcess(const std::vector<DWORD>& before, DWORD* id) {
@@ -116,14 +102,6 @@ DWORD WINAPI Watchdog::Watch(void* self) {
         ::TerminateProcess(::GetCurrentProcess(), 3);
     }
     return 0;
-}
-
-ComApartment::ComApartment() : result_(::CoInitialize(nullptr)) {}
-
-ComApartment::~ComApartment() {
-    if (SUCCEEDED(result_)) {
-        ::CoUninitialize();
-    }
 }
 
 bool KeyExists(HKEY root, const std::wstring& path) {

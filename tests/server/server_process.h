@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/com_apartment.h"
 #include "platform/win32/unique_resource.h"
 
 namespace Quorvane::Folioprint::Testing {
@@ -51,17 +52,7 @@ class Watchdog {
 };
 
 // COM for the test thread, a single-threaded apartment as in the browser.
-class ComApartment {
-  public:
-    ComApartment();
-    ~ComApartment();
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-    HRESULT result() const { return result_; }
-
-  private:
-    HRESULT result_;
-};
+using ComApartment = Platform::ComApartment;
 
 // Registry reading for the registration tests.
 bool KeyExists(HKEY root, const std::wstring& path);
