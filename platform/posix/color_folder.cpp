@@ -2,6 +2,8 @@
 
 namespace Quorvane::Folioprint::Platform {
 
-std::optional<std::u16string> ColorProfileFolder() { return u"/usr/share/color/icc/"; }
+std::optional<std::u16string> ColorProfileFolder() {
+    return u"/usr/share/color/icc/";
+}
 
 }  // namespace Quorvane::Folioprint::Platform

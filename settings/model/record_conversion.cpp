@@ -18,12 +18,20 @@ namespace {
 int32_t Limit(uint32_t value, int32_t low, int32_t high) {
     return std::clamp(static_cast<int32_t>(value), low, high);
 }
-int32_t Limit(int32_t value, int32_t low, int32_t high) { return std::clamp(value, low, high); }
+int32_t Limit(int32_t value, int32_t low, int32_t high) {
+    return std::clamp(value, low, high);
+}
 
-bool NonZero(uint32_t value) { return value != 0; }
-bool IsOne(uint32_t value) { return value == 1; }
+bool NonZero(uint32_t value) {
+    return value != 0;
+}
+bool IsOne(uint32_t value) {
+    return value == 1;
+}
 
-std::u16string HeapText(const char16_t* text) { return text ? std::u16string(text) : std::u16string(); }
+std::u16string HeapText(const char16_t* text) {
+    return text ? std::u16string(text) : std::u16string();
+}
 
 char16_t* NewHeapText(const std::u16string& text) {
     auto* copy = static_cast<char16_t*>(std::calloc(text.size() + 1, sizeof(char16_t)));
@@ -115,7 +123,9 @@ uint32_t LevelFromQuality(uint8_t quality) {
 }
 
 // Watermark style codes are swapped between the record and the settings.
-uint32_t SwapStyle(uint32_t style) { return style == 1 ? 2 : style == 2 ? 1 : 0; }
+uint32_t SwapStyle(uint32_t style) {
+    return style == 1 ? 2 : style == 2 ? 1 : 0;
+}
 
 void ImageFromBlock(const ImageBlock& block, CompressImage& image) {
     ImageCompressionRecord& r = image.data();
@@ -373,7 +383,8 @@ void SettingsToRecord(const PrintSettings_impl& settings, SettingsRecord* record
     r.TextColor = w.TextColor;
     r.DiagonalText = w.DiagonalText;
     r.ZOrder = IsOne(w.ZOrder);
-    r.HorizontalPosition = (w.HorizontalPosition == 1 || w.HorizontalPosition == 2) ? w.HorizontalPosition : 0;
+    r.HorizontalPosition =
+        (w.HorizontalPosition == 1 || w.HorizontalPosition == 2) ? w.HorizontalPosition : 0;
     r.VerticalPosition = (w.VerticalPosition == 0 || w.VerticalPosition == 2) ? w.VerticalPosition : 1;
     r.EmbedPSFileName = m.EmbedPSFileName;
     r.BlackToK100 = color.BlackToK100;

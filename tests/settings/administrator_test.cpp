@@ -27,7 +27,7 @@ void WriteAt(const std::u16string& path, const std::string& bytes) {
 }
 
 class AdministratorTest : public ::testing::Test {
-protected:
+  protected:
     std::u16string AdministratorFile() const {
         return locations_.product() + Platform::kPathSeparator + Administrator::kAdministratorFileName;
     }
@@ -98,10 +98,10 @@ TEST_F(AdministratorTest, SettingsFileNamedByTheAdministratorIsLoadedFirst) {
 // Whatever is wrong with the administrator file, the load fails and the program goes on.
 TEST_F(AdministratorTest, BrokenAdministratorFilesFailTheLoad) {
     const std::string cases[] = {
-        JsonDocument(R"("PSComment": [])"),                                    // no "Administrator"
-        JsonDocument(R"("Administrator": [], "PSComment": [])"),               // not an object
-        "\xEF\xBB\xBF[1, 2]",                                                 // root not an object
-        "\xEF\xBB\xBF",                                                       // nothing after the mark
+        JsonDocument(R"("PSComment": [])"),                       // no "Administrator"
+        JsonDocument(R"("Administrator": [], "PSComment": [])"),  // not an object
+        "\xEF\xBB\xBF[1, 2]",                                     // root not an object
+        "\xEF\xBB\xBF",                                           // nothing after the mark
         JsonDocument(R"("Administrator": {"NoSettingTabs": 1e999}, "PSComment": [])"),  // beyond double
         JsonDocument(R"("Administrator": {}, "PSComment": [], "General": 5)"),          // unreadable settings
         R"({"Administrator": {}, "PSComment": []})",  // no byte-order mark: not a settings document

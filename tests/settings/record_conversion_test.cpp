@@ -46,7 +46,8 @@ TEST(RecordToSettingsTest, InitialisedRecord) {
     const CompressionRecord& c = settings.Compression.data();
     EXPECT_EQ(c.Color.GetJpegQuality(), 100);
     EXPECT_EQ(c.Gray.GetJpegQuality(), 100);
-    for (const CompressImage* image : std::initializer_list<const CompressImage*>{&c.Color, &c.Gray, &c.Mono}) {
+    for (const CompressImage* image :
+         std::initializer_list<const CompressImage*>{&c.Color, &c.Gray, &c.Mono}) {
         EXPECT_EQ(image->data().ResolutionThreshold, 225u);
         EXPECT_EQ(image->data().ResolutionTarget, 150u);
     }
@@ -61,8 +62,9 @@ TEST(RecordToSettingsTest, LimitsAndCodeMaps) {
         const char16_t* text;
         float width;
     };
-    for (const PaperCase c : {PaperCase{u"10", 25.4f}, PaperCase{u"5000", 3276.7f}, PaperCase{u"abc", 25.4f},
-                              PaperCase{u"215.8999", 215.8999f}, PaperCase{u"", 25.4f}, PaperCase{u"nan", 25.4f}}) {
+    for (const PaperCase c :
+         {PaperCase{u"10", 25.4f}, PaperCase{u"5000", 3276.7f}, PaperCase{u"abc", 25.4f},
+          PaperCase{u"215.8999", 215.8999f}, PaperCase{u"", 25.4f}, PaperCase{u"nan", 25.4f}}) {
         Record record;
         StoreText(record.r.PaperWidthText, c.text);
         PrintSettings_impl settings;
@@ -223,7 +225,8 @@ TEST(SettingsToRecordTest, EncodingsAndCuts) {
     settings.Watermark.data().HorizontalPosition = 7;
     settings.Watermark.data().VerticalPosition = 7;
     settings.PDFVersion.data().WhenErroredPDFAX = 2;
-    for (const std::u16string& name : {std::u16string(u"Zapf"), std::u16string(u"Arial"), std::u16string(40, u'L')}) {
+    for (const std::u16string& name :
+         {std::u16string(u"Zapf"), std::u16string(u"Arial"), std::u16string(40, u'L')}) {
         settings.Font.InsertFont(name);
     }
 
@@ -263,8 +266,9 @@ TEST(SettingsToRecordTest, JpegQualityLevelsRoundTrip) {
         uint32_t level;
         uint8_t back;
     };
-    for (const Case c : {Case{0, 0, 60}, Case{60, 0, 60}, Case{61, 1, 70}, Case{70, 1, 70}, Case{71, 2, 80},
-                         Case{80, 2, 80}, Case{81, 3, 95}, Case{95, 3, 95}, Case{96, 4, 100}, Case{100, 4, 100}}) {
+    for (const Case c :
+         {Case{0, 0, 60}, Case{60, 0, 60}, Case{61, 1, 70}, Case{70, 1, 70}, Case{71, 2, 80}, Case{80, 2, 80},
+          Case{81, 3, 95}, Case{95, 3, 95}, Case{96, 4, 100}, Case{100, 4, 100}}) {
         PrintSettings_impl settings;
         settings.Compression.data().Color.SetJpegQuality(c.quality);
         Record record;

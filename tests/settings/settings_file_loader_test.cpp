@@ -39,7 +39,9 @@ struct Record {
     ~Record() { ReleaseSettingsRecord(&r); }
 };
 
-int32_t Load(const std::u16string& path, Record& record) { return SettingsFileLoader(path.c_str(), record.r); }
+int32_t Load(const std::u16string& path, Record& record) {
+    return SettingsFileLoader(path.c_str(), record.r);
+}
 
 TEST(SettingsFileLoaderTest, NothingToLoad) {
     SettingsLocations locations;  // no administrator file anywhere
@@ -70,7 +72,8 @@ TEST(SettingsFileLoaderTest, RecognitionByTheFirstEightBytes) {
         {"three bytes", "abc", false},
         {"version 0x20006", std::string("\x06\x00\x02\x00", 4) + std::string(60, '\0'), false},
         {"version 0x20008", std::string("\x08\x00\x02\x00", 4) + std::string(60, '\0'), false},
-        {"first magic, other second word", ByteWriter().U32(0x4C455AF0).U32(0xF133534C).Zeros(40).str(), false},
+        {"first magic, other second word", ByteWriter().U32(0x4C455AF0).U32(0xF133534C).Zeros(40).str(),
+         false},
         {"plain text", "hello world", false},
         {"version 0x20001", Testing::IndexedFile(0x20001).Build().str(), true},
         {"version 0x20000", Testing::IndexedFile(0x20000).Build().str(), true},
