@@ -39,6 +39,15 @@ struct Record {
     ~Record() { ReleaseSettingsRecord(&r); }
 };
 
+// A path inside a JSON string: Windows paths carry backslashes.
+std::string JsonText(const std::u16string& path) {
+    std::string text;
+    for (char c : Platform::Utf16ToUtf8(path)) {
+        text += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    }
+    return text;
+}
+
 int32_t Load(const std::u16string& path, Record& record) {
     return SettingsFileLoader(path.c_str(), record.r);
 }
@@ -126,9 +135,9 @@ TEST(SettingsFileLoaderTest, ColourProfileResolution) {
     SettingsLocations locations;
     TestFolder folder;
     const std::u16string profile = folder.WriteFile(u"mine.icc", "profile");
-    const std::u16string with_existing =
-        folder.WriteFile(u"a.ps4", JsonDocument(R"("PSComment": [], "PDFVersion": {"ICCFileName": ")" +
-                                                Platform::Utf16ToUtf8(profile) + R"("})"));
+    const std::u16string with_existing = folder.WriteFile(
+        u"a.ps4",
+        JsonDocument(R"("PSComment": [], "PDFVersion": {"ICCFileName": ")" + JsonText(profile) + R"("})"));
     Record record;
     EXPECT_EQ(Load(with_existing, record), 0);
     EXPECT_EQ(FieldText(record.r.ICCFileName), profile);
