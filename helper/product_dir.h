@@ -17,4 +17,8 @@ std::u16string GetMachineProductDir();
 // appended). An empty text removes the override.
 void SetProductDirOverride(std::u16string dir);
 
+// Each platform's own setting, as stored (no override, no separator added): Windows reads the user's hive
+// first and then the machine's, or the machine's alone when asked; elsewhere the environment.
+std::u16string ReadConfiguredProductDir(bool machine_only);
+
 }  // namespace Quorvane::Folioprint

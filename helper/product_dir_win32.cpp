@@ -4,7 +4,6 @@
 
 #include "helper/product_dir.h"
 #include "helper/registry_store.h"
-#include "platform/files.h"
 #include "platform/win32/unique_resource.h"
 
 namespace Quorvane::Folioprint {
@@ -13,18 +12,6 @@ namespace {
 
 constexpr wchar_t kProductKey[] = L"SOFTWARE\\Quorvane\\Folioprint\\7.5\\";
 constexpr wchar_t kProductDirValue[] = L"PdfDllPath";
-
-std::u16string& Override() {
-    static std::u16string dir;
-    return dir;
-}
-
-std::u16string WithSeparator(std::u16string dir) {
-    if (dir.empty() || dir.back() != Platform::kPathSeparator) {
-        dir.push_back(Platform::kPathSeparator);
-    }
-    return dir;
-}
 
 std::u16string ReadProductDir(HKEY hive) {
     RegistryStore store;
@@ -36,27 +23,9 @@ std::u16string ReadProductDir(HKEY hive) {
 
 }  // namespace
 
-std::u16string GetProductDir() {
-    if (!Override().empty()) {
-        return WithSeparator(Override());
-    }
-    std::u16string dir = ReadProductDir(HKEY_CURRENT_USER);
-    if (dir.empty()) {
-        dir = ReadProductDir(HKEY_LOCAL_MACHINE);
-    }
-    return WithSeparator(std::move(dir));
-}
-
-std::u16string GetMachineProductDir() {
-    if (!Override().empty()) {
-        return WithSeparator(Override());
-    }
-    std::u16string dir = ReadProductDir(HKEY_LOCAL_MACHINE);
-    return dir.empty() ? dir : WithSeparator(std::move(dir));
-}
-
-void SetProductDirOverride(std::u16string dir) {
-    Override() = std::move(dir);
+std::u16string ReadConfiguredProductDir(bool machine_only) {
+    std::u16string dir = machine_only ? std::u16string() : ReadProductDir(HKEY_CURRENT_USER);
+    return dir.empty() ? ReadProductDir(HKEY_LOCAL_MACHINE) : dir;
 }
 
 }  // namespace Quorvane::Folioprint

@@ -41,12 +41,6 @@ char16_t* NewHeapText(const std::u16string& text) {
     return copy;
 }
 
-template <typename T>
-void FreeOwned(T*& pointer) {
-    std::free(pointer);
-    pointer = nullptr;
-}
-
 // Paper edges in millimetres as the record's decimal text: "%f", cut to 8 characters (210.0 -> "210.0000").
 template <size_t N>
 void StorePaperText(char16_t (&field)[N], float millimetres) {
@@ -453,13 +447,7 @@ void SettingsToRecord(const PrintSettings_impl& settings, SettingsRecord* record
     r.ExtraValue = 0;
     r.HeaderMajor = 6;
     r.HeaderMinor = 0;
-    if (r.ExtraEntries) {
-        for (uint32_t i = 0; i < r.ExtraCount; ++i) {
-            FreeOwned(r.ExtraEntries[i].Data);
-        }
-    }
-    FreeOwned(r.ExtraEntries);
-    r.ExtraCount = 0;
+    ReleaseExtraEntries(r);
 }
 
 }  // namespace Quorvane::Folioprint::PrintSettings

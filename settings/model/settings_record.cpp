@@ -8,12 +8,6 @@ namespace Quorvane::Folioprint::PrintSettings {
 
 namespace {
 
-template <typename T>
-void FreeOwned(T*& pointer) {
-    std::free(pointer);
-    pointer = nullptr;
-}
-
 constexpr ImageBlock kInitialImageBlock{0, 4, 0, 225, 150};
 constexpr ImageBlock kInitialMonoImageBlock{0, 0, 0, 225, 150};
 
@@ -156,14 +150,18 @@ int ReleaseSettingsRecord(SettingsRecord* record) {
     FreeOwned(r.SummaryAuxText2);
     FreeOwned(r.FontNames);
     FreeOwned(r.ExtraText);
-    if (r.ExtraEntries) {
-        for (uint32_t i = 0; i < r.ExtraCount; ++i) {
-            FreeOwned(r.ExtraEntries[i].Data);
+    ReleaseExtraEntries(r);
+    return 0;
+}
+
+void ReleaseExtraEntries(SettingsRecord& record) {
+    if (record.ExtraEntries) {
+        for (uint32_t i = 0; i < record.ExtraCount; ++i) {
+            FreeOwned(record.ExtraEntries[i].Data);
         }
     }
-    FreeOwned(r.ExtraEntries);
-    r.ExtraCount = 0;
-    return 0;
+    FreeOwned(record.ExtraEntries);
+    record.ExtraCount = 0;
 }
 
 }  // namespace Quorvane::Folioprint::PrintSettings

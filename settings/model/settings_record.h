@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 
 namespace Quorvane::Folioprint::PrintSettings {
 
@@ -161,5 +162,15 @@ void InitSettingsRecord(SettingsRecord* record);
 
 // Frees every owned text and array, resetting the pointers and ExtraCount. Returns 0.
 int ReleaseSettingsRecord(SettingsRecord* record);
+
+// Frees one text or array the record owns and sets its pointer to none.
+template <typename T>
+void FreeOwned(T*& pointer) {
+    std::free(pointer);
+    pointer = nullptr;
+}
+
+// Frees the chunk list with the data of each chunk; ExtraCount becomes 0.
+void ReleaseExtraEntries(SettingsRecord& record);
 
 }  // namespace Quorvane::Folioprint::PrintSettings
