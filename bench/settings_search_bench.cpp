@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "helper/product_dir.h"
-#include "helper/settings_search.h"
 #include "platform/files.h"
+#include "settings/catalog/product_dir.h"
+#include "settings/catalog/settings_search.h"
 #include "settings/model/print_settings.h"
 #include "tests/platform/test_folder.h"
 #include "tests/settings/filled_settings.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "helper/settings_folders.h"
+#include "settings/catalog/settings_folders.h"
 #include "settings/model/print_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

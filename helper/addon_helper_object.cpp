@@ -7,12 +7,16 @@
 #include <new>
 #include <vector>
 
-#include "helper/registry_store.h"
+#include "helper/registry_key_policy.h"
 #include "helper/server_lock.h"
-#include "helper/settings_folders.h"
 #include "platform/files.h"
+#include "platform/win32/registry_store.h"
+#include "settings/catalog/settings_folders.h"
 
 using namespace Quorvane::Folioprint;
+using Quorvane::Folioprint::Platform::kRegistryReadAccess;
+using Quorvane::Folioprint::Platform::kRegistryWriteAccess;
+using Quorvane::Folioprint::Platform::RegistryStore;
 
 namespace Quorvane::Folioprint {
 
@@ -60,44 +64,6 @@ HRESULT Guarded(Body body) {
     } catch (const std::bad_alloc&) {
         return S_FALSE;
     }
-}
-
-bool EqualNoCase(const std::wstring& a, const wchar_t* b) {
-    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b, -1, TRUE) == CSTR_EQUAL;
-}
-
-std::vector<std::wstring> KeyComponents(const std::wstring& key) {
-    std::vector<std::wstring> components;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = key.find(L'\\', start);
-        components.push_back(key.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
-        if (end == std::wstring::npos) {
-            return components;
-        }
-        start = end + 1;
-    }
-}
-
-// The add-on's registry keys: inside Software\Quorvane\, whole non-empty components, case ignored.
-bool IsAddonKey(const std::wstring& key) {
-    const std::vector<std::wstring> parts = KeyComponents(key);
-    if (parts.size() < 3 || !EqualNoCase(parts[0], L"Software") || !EqualNoCase(parts[1], L"Quorvane")) {
-        return false;
-    }
-    for (const std::wstring& part : parts) {
-        if (part.empty()) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The product directory is not the add-on's to move.
-bool IsProductDirValue(const std::wstring& key, const std::wstring& name) {
-    const std::vector<std::wstring> parts = KeyComponents(key);
-    return parts.size() == 4 && EqualNoCase(parts[2], L"Folioprint") && EqualNoCase(parts[3], L"7.5") &&
-           EqualNoCase(name, L"PdfDllPath");
 }
 
 // Only an existing regular file named *.pdf goes to the shell.
@@ -235,7 +201,7 @@ HRESULT Czelk_AddonHelper::StartMMF() {
         // Values that do not fit their fields are never cut: nothing is published then.
         const bool fits =
             settings_file_.size() < kCommonMmfTextChars && alternate_job_name_.size() < kCommonMmfTextChars;
-        holder_ = std::make_unique<CommonMMFHolder>(printer, fits);
+        holder_ = std::make_unique<JobRecordHolder>(printer, fits);
         ZELK_COMMON_MMF* record = holder_->record();
         if (!record) {
             return S_FALSE;

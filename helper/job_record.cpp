@@ -6,20 +6,6 @@
 #include <cstring>
 #include <cwchar>
 
-namespace ux {
-
-void DebugOut(const char* text) {
-    ::OutputDebugStringA(text);
-}
-
-void DebugOutCode(const char* format, unsigned long code) {
-    char line[100];
-    std::snprintf(line, sizeof(line), format, static_cast<unsigned>(code));
-    ::OutputDebugStringA(line);
-}
-
-}  // namespace ux
-
 namespace Quorvane::Folioprint {
 
 namespace {
@@ -30,6 +16,12 @@ using Platform::unique_hlocal;
 constexpr wchar_t kSectionPrefix[] = L"zelk_common_mmf_s23rewsd_";
 constexpr size_t kSectionNameChars = 260;  // the name buffer, terminating zero included
 constexpr DWORD kUserNameChars = 100;
+
+void DebugOutCode(const char* format, unsigned long code) {
+    char line[100];
+    std::snprintf(line, sizeof(line), format, static_cast<unsigned>(code));
+    ::OutputDebugStringA(line);
+}
 
 // The current user's SID as SDDL text ("S-1-5-21-..."), empty when the token cannot be read.
 std::wstring CurrentUserSid() {
@@ -122,24 +114,47 @@ void InitCommonMmf(ZELK_COMMON_MMF* record) {
     record->openPdf = -1;
 }
 
-CommonMMFHolder::CommonMMFHolder(const std::wstring& printer, bool open) : printer_(printer) {
+JobRecordSection OpenJobRecordSection(const wchar_t* name) {
+    size_t descriptor_size = 0;
+    const std::unique_ptr<unsigned char[]> descriptor = BuildCommonMmfSecurity(&descriptor_size);
+    if (!descriptor) {
+        ::OutputDebugStringA("failed:SecurityDescriptr@MMF::init");
+    }
+    SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor.get(), TRUE};
+    JobRecordSection section = JobRecordSection::Open(name, &attributes);
+    switch (section.outcome()) {
+        case JobRecordSection::Outcome::kNotCreated:
+            DebugOutCode("failed to create mmf. gle=%u", section.error());
+            ::OutputDebugStringA("no mmf");
+            break;
+        case JobRecordSection::Outcome::kNotMapped:
+            DebugOutCode("Error@ux::MMF MapViewOfFile:gle=%u", section.error());
+            break;
+        case JobRecordSection::Outcome::kCreated:
+        case JobRecordSection::Outcome::kOpened:
+            break;
+    }
+    return section;
+}
+
+JobRecordHolder::JobRecordHolder(const std::wstring& printer, bool open) {
     if (!open) {
         return;
     }
     std::wstring user;
     std::wstring name;
-    if (!ReadCommonMmfUserName(&user) || !FormCommonMmfName(printer_, user, &name)) {
+    if (!ReadCommonMmfUserName(&user) || !FormCommonMmfName(printer, user, &name)) {
         return;
     }
-    mmf_ = std::make_unique<ux::MMF<ZELK_COMMON_MMF>>(name.c_str());
-    ZELK_COMMON_MMF* view = mmf_->get();
+    section_ = OpenJobRecordSection(name.c_str());
+    ZELK_COMMON_MMF* view = section_.get();
     if (!view) {
-        return;  // keeps the failed instance: the record is not available
+        return;  // the holder stays, without a record
     }
-    if (mmf_->created()) {
+    if (section_.created()) {
         InitCommonMmf(view);
     } else if (view->version < kCommonMmfVersion) {
-        mmf_.reset();
+        section_ = JobRecordSection();
     }
 }
 

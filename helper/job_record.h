@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/win32/shared_section.h"
 #include "platform/win32/unique_resource.h"
 
 inline constexpr uint32_t kCommonMmfVersion = 605;
@@ -86,123 +87,24 @@ bool CopyToRecordField(wchar_t (&field)[kCommonMmfTextChars], const std::wstring
 // A record text field as a string, up to its first zero or the field's end.
 std::wstring RecordFieldText(const wchar_t (&field)[kCommonMmfTextChars]);
 
-}  // namespace Quorvane::Folioprint
-
-namespace ux {
-
-class NonCopyable {
-  protected:
-    NonCopyable() = default;
-    ~NonCopyable() = default;
-
-  public:
-    NonCopyable(const NonCopyable&) = delete;
-    NonCopyable& operator=(const NonCopyable&) = delete;
-};
-
-// "I'm ok": whether the object came up usable.
-class Im_ok {
-  public:
-    bool ok() const { return ok_; }
-
-  protected:
-    Im_ok() = default;
-    ~Im_ok() = default;
-    void set_ok(bool ok) { ok_ = ok; }
-
-  private:
-    bool ok_ = false;
-};
-
-void DebugOut(const char* text);
-// `format` holds one %u for `code`; the line is cut at 100 characters.
-void DebugOutCode(const char* format, unsigned long code);
-
-// One open, mapped section holding one T. Creates the section when it does not exist (zero-filled) or
-// opens the existing one.
-template <typename T>
-class MMF : private NonCopyable, private Im_ok {
-  public:
-    explicit MMF(const wchar_t* name) {
-        size_t descriptor_size = 0;
-        descriptor_ = Quorvane::Folioprint::BuildCommonMmfSecurity(&descriptor_size);
-        if (!descriptor_) {
-            DebugOut("failed:SecurityDescriptr@MMF::init");
-        }
-        SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor_.get(), TRUE};
-        ::SetLastError(ERROR_SUCCESS);
-        section_.reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, &attributes, PAGE_READWRITE, 0,
-                                            static_cast<DWORD>(sizeof(T)), name));
-        const DWORD error = ::GetLastError();
-        if (section_ && error == ERROR_SUCCESS) {
-            created_ = true;
-        } else if (section_ && error == ERROR_ALREADY_EXISTS) {
-            created_ = false;
-        } else {
-            DebugOutCode("failed to create mmf. gle=%u", error);
-            section_.reset();
-        }
-        const bool had_section = static_cast<bool>(section_);
-        if (had_section) {
-            view_.reset(::MapViewOfFile(section_.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(T)));
-            if (view_) {
-                if (created_) {
-                    ::ZeroMemory(view_.get(), sizeof(T));
-                }
-            } else {
-                char line[100];
-                wsprintfA(line, "Error@ux::MMF MapViewOfFile:gle=%u",
-                          static_cast<unsigned>(::GetLastError()));
-                DebugOut(line);
-                section_.reset();
-                created_ = false;
-            }
-        }
-        if (!had_section) {
-            DebugOut("no mmf");
-        }
-        set_ok(view_.get() != nullptr);
-    }
-
-    // Unmaps the view, then closes the section, then frees the descriptor.
-    virtual ~MMF() {
-        view_.reset();
-        section_.reset();
-        descriptor_.reset();
-    }
-
-    using Im_ok::ok;
-    bool created() const { return created_; }
-    T* get() const { return static_cast<T*>(view_.get()); }
-    HANDLE section() const { return section_.get(); }
-
-  private:
-    bool created_ = false;
-    Quorvane::Folioprint::Platform::unique_mapview view_;
-    Quorvane::Folioprint::Platform::unique_handle section_;
-    std::unique_ptr<unsigned char[]> descriptor_;
-};
-
-}  // namespace ux
-
-namespace Quorvane::Folioprint {
+// The record's section, opened under `name` with the record's security (BuildCommonMmfSecurity). Each
+// failure writes its debug marker; the driver's side opens it the same way.
+using JobRecordSection = Platform::SharedSection<ZELK_COMMON_MMF>;
+[[nodiscard]] JobRecordSection OpenJobRecordSection(const wchar_t* name);
 
 // The helper's hold on one printer's record, from StartMMF to EndMMF.
-class CommonMMFHolder {
+class JobRecordHolder {
   public:
     // Opens (or creates) the record of `printer` for the current user. A new record gets its initial
     // values; an existing one older than version 605 is closed again. With `open` false (values that would
     // not fit) nothing is opened: the holder exists without a record.
-    CommonMMFHolder(const std::wstring& printer, bool open);
+    JobRecordHolder(const std::wstring& printer, bool open);
 
-    const std::wstring& printer() const { return printer_; }
     // The record, or null when it is not available.
-    ZELK_COMMON_MMF* record() const { return mmf_ ? mmf_->get() : nullptr; }
-    bool has_mmf() const { return mmf_ != nullptr; }
+    ZELK_COMMON_MMF* record() const noexcept { return section_.get(); }
 
   private:
-    std::wstring printer_;
-    std::unique_ptr<ux::MMF<ZELK_COMMON_MMF>> mmf_;
+    JobRecordSection section_;
 };
 
 // Lays down the values of a new record: version 605, flags 0, open-PDF -1, zero everywhere else.

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,15 @@ inline constexpr char16_t kPathSeparator = u'\\';
 #else
 inline constexpr char16_t kPathSeparator = u'/';
 #endif
+
+// A path the file system can take as given: not empty, and no zero that would end it early and name
+// another file.
+inline bool IsUsablePath(std::u16string_view path) {
+    return !path.empty() && path.find(u'\0') == std::u16string_view::npos;
+}
+
+// The path for standard file streams, built without a conversion that could throw on a lone surrogate.
+std::filesystem::path ToFilesystemPath(std::u16string_view path);
 
 bool PathExists(std::u16string_view path);
 bool IsDirectory(std::u16string_view path);

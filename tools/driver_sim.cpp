@@ -128,10 +128,10 @@ int wmain(int argc, wchar_t** argv) {
             return kExitAbsent;
         }
     }
-    ux::MMF<ZELK_COMMON_MMF> mmf(name.c_str());
+    const JobRecordSection mmf = OpenJobRecordSection(name.c_str());
     ZELK_COMMON_MMF* record = mmf.get();
     if (!record) {
-        std::fprintf(stderr, "driver-sim: the section could not be opened (error %lu)\n", ::GetLastError());
+        std::fprintf(stderr, "driver-sim: the section could not be opened (error %lu)\n", mmf.error());
         return kExitNoSection;
     }
     std::printf("state: %s\n", mmf.created() ? "created" : "opened");

@@ -5,12 +5,12 @@
 #include <span>
 #include <string_view>
 
-#include "helper/product_dir.h"
-#include "helper/settings_display_name.h"
-#include "helper/settings_folders.h"
-#include "helper/settings_search.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "settings/catalog/product_dir.h"
+#include "settings/catalog/settings_display_name.h"
+#include "settings/catalog/settings_folders.h"
+#include "settings/catalog/settings_search.h"
 #include "settings/files/settings_file_loader.h"
 #include "settings/model/print_settings.h"
 #include "tools/settings_record_json.h"

@@ -18,7 +18,7 @@ namespace {
 
 // A path with an embedded NUL names no file; refuse it rather than open a shorter name.
 std::optional<std::string> NativePath(std::u16string_view path) {
-    if (path.empty() || path.find(u'\0') != std::u16string_view::npos) {
+    if (!IsUsablePath(path)) {
         return std::nullopt;
     }
     return Utf16ToUtf8(path);
@@ -30,6 +30,10 @@ bool Stat(std::u16string_view path, struct stat* info) {
 }
 
 }  // namespace
+
+std::filesystem::path ToFilesystemPath(std::u16string_view path) {
+    return std::filesystem::path(Utf16ToUtf8(path));
+}
 
 bool PathExists(std::u16string_view path) {
     struct stat info;

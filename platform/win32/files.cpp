@@ -20,6 +20,10 @@ bool Usable(std::u16string_view path) {
 
 }  // namespace
 
+std::filesystem::path ToFilesystemPath(std::u16string_view path) {
+    return std::filesystem::path(std::wstring(path.begin(), path.end()));
+}
+
 bool PathExists(std::u16string_view path) {
     return Usable(path) && ::PathFileExistsW(AsWide(std::u16string(path)));
 }

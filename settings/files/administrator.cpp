@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "helper/product_dir.h"
 #include "picojson.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "settings/catalog/product_dir.h"
 
 namespace Quorvane::Folioprint::Administrator {
 

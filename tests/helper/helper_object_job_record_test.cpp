@@ -124,7 +124,7 @@ TEST(JobRecordTest, OpenPdfChoiceIsClampedAndMinusOneLeavesTheField) {
 }
 
 TEST(JobRecordTest, RecordTheDriverMadeFirstKeepsEveryFieldTheHelperDoesNotWrite) {
-    ux::MMF<ZELK_COMMON_MMF> driver(SectionName().c_str());
+    const JobRecordSection driver = OpenJobRecordSection(SectionName().c_str());
     ASSERT_TRUE(driver.created());
     ZELK_COMMON_MMF* record = driver.get();
     ASSERT_NE(nullptr, record);
@@ -157,7 +157,7 @@ TEST(JobRecordTest, RecordTheDriverMadeFirstKeepsEveryFieldTheHelperDoesNotWrite
 }
 
 TEST(JobRecordTest, OlderRecordIsNotUsed) {
-    ux::MMF<ZELK_COMMON_MMF> driver(SectionName().c_str());
+    const JobRecordSection driver = OpenJobRecordSection(SectionName().c_str());
     ASSERT_NE(nullptr, driver.get());
     InitCommonMmf(driver.get());
     driver.get()->version = 604;

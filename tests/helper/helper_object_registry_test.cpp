@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "helper/product_dir.h"
-#include "helper/registry_store.h"
+#include "platform/win32/registry_store.h"
 #include "platform/win32/unique_resource.h"
+#include "settings/catalog/product_dir.h"
 #include "tests/helper/helper_object_support.h"
 
 using namespace helper_test;
@@ -194,8 +194,8 @@ class ProductDirTest : public testing::Test {
         }
     }
     static bool Set(HKEY hive, const wchar_t* value) {
-        RegistryStore store;
-        return store.Open(hive, kProductKey, kRegistryWriteAccess) && store.WriteString(L"PdfDllPath", value);
+        Platform::RegistryStore store;
+        return store.Open(hive, kProductKey, Platform::kRegistryWriteAccess) && store.WriteString(L"PdfDllPath", value);
     }
 };
 

@@ -11,7 +11,7 @@
 #include <system_error>
 #include <thread>
 
-#include "helper/product_dir.h"
+#include "settings/catalog/product_dir.h"
 #include "settings/files/administrator.h"
 #include "settings/files/chunked_format.h"
 #include "settings/files/indexed_format.h"

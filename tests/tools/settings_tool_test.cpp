@@ -12,8 +12,8 @@
 #include "platform/text.h"
 #include "settings/files/chunked_format.h"
 #include "settings/model/print_settings.h"
-#include "tests/helper/settings_locations.h"
 #include "tests/platform/test_folder.h"
+#include "tests/settings/catalog/settings_locations.h"
 #include "tests/settings/format_fixtures.h"
 
 namespace Quorvane::Folioprint::Tools {

@@ -1,6 +1,6 @@
 #pragma once
 
-// A small wrapper over one registry key, opened (or created) per operation and closed with the store.
+// The owner of one registry key, opened (or created) per operation and closed with the store.
 
 #include <windows.h>
 
@@ -9,7 +9,7 @@
 
 #include "platform/win32/unique_resource.h"
 
-namespace Quorvane::Folioprint {
+namespace Quorvane::Folioprint::Platform {
 
 inline constexpr REGSAM kRegistryWriteAccess = KEY_READ | KEY_WRITE;  // 0x2001F
 inline constexpr REGSAM kRegistryReadAccess = KEY_READ;               // 0x20019
@@ -42,8 +42,8 @@ class RegistryStore {
     void Close();
 
   private:
-    Platform::unique_hkey key_;
-    Platform::unique_hkey user_root_;
+    unique_hkey key_;
+    unique_hkey user_root_;
 };
 
-}  // namespace Quorvane::Folioprint
+}  // namespace Quorvane::Folioprint::Platform

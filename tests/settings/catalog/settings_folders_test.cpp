@@ -1,4 +1,4 @@
-#include "helper/settings_folders.h"
+#include "settings/catalog/settings_folders.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <optional>
 #include <vector>
 
-#include "helper/product_dir.h"
 #include "platform/files.h"
 #include "platform/text.h"
-#include "tests/helper/settings_locations.h"
+#include "settings/catalog/product_dir.h"
 #include "tests/platform/test_folder.h"
+#include "tests/settings/catalog/settings_locations.h"
 
 namespace Quorvane::Folioprint {
 namespace {

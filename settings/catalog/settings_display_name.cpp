@@ -1,4 +1,4 @@
-#include "helper/settings_display_name.h"
+#include "settings/catalog/settings_display_name.h"
 
 #include "platform/files.h"
 #include "settings/model/print_settings.h"

@@ -1,10 +1,10 @@
-#include "helper/registry_store.h"
+#include "platform/win32/registry_store.h"
 
 #include <algorithm>
 #include <cwchar>
 #include <vector>
 
-namespace Quorvane::Folioprint {
+namespace Quorvane::Folioprint::Platform {
 
 void RegistryStore::Close() {
     key_.reset();
@@ -86,4 +86,4 @@ bool RegistryStore::WriteNumber(const std::wstring& name, uint32_t value) const 
                             sizeof(data)) == ERROR_SUCCESS;
 }
 
-}  // namespace Quorvane::Folioprint
+}  // namespace Quorvane::Folioprint::Platform

@@ -1,7 +1,7 @@
 #include <cstdlib>
 
-#include "helper/product_dir.h"
 #include "platform/text.h"
+#include "settings/catalog/product_dir.h"
 
 namespace Quorvane::Folioprint {
 

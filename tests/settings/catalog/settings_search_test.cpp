@@ -1,4 +1,4 @@
-#include "helper/settings_search.h"
+#include "settings/catalog/settings_search.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -7,12 +7,12 @@
 #include <sstream>
 #include <vector>
 
-#include "helper/settings_display_name.h"
 #include "platform/files.h"
 #include "platform/text.h"
+#include "settings/catalog/settings_display_name.h"
 #include "settings/model/print_settings.h"
-#include "tests/helper/settings_locations.h"
 #include "tests/platform/test_folder.h"
+#include "tests/settings/catalog/settings_locations.h"
 
 namespace Quorvane::Folioprint {
 namespace {

@@ -9,8 +9,8 @@
 #include "settings/files/chunked_format.h"
 #include "settings/model/fixed_text.h"
 #include "settings/model/print_settings.h"
-#include "tests/helper/settings_locations.h"
 #include "tests/settings/byte_writer.h"
+#include "tests/settings/catalog/settings_locations.h"
 #include "tests/settings/format_fixtures.h"
 
 #ifdef _WIN32

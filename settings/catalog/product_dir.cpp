@@ -1,4 +1,4 @@
-#include "helper/product_dir.h"
+#include "settings/catalog/product_dir.h"
 
 #include <utility>
 

@@ -9,7 +9,7 @@
 #include "platform/files.h"
 #include "settings/files/settings_file_loader.h"
 #include "settings/model/fixed_text.h"
-#include "tests/helper/settings_locations.h"
+#include "tests/settings/catalog/settings_locations.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 namespace {

@@ -1,10 +1,10 @@
-#include "helper/settings_search.h"
+#include "settings/catalog/settings_search.h"
 
 #include <utility>
 
-#include "helper/settings_display_name.h"
-#include "helper/settings_folders.h"
 #include "platform/files.h"
+#include "settings/catalog/settings_display_name.h"
+#include "settings/catalog/settings_folders.h"
 
 namespace Quorvane::Folioprint {
 

@@ -1,11 +1,11 @@
-#include "tests/helper/settings_locations.h"
+#include "tests/settings/catalog/settings_locations.h"
 
 #include <filesystem>
 #include <fstream>
 
-#include "helper/product_dir.h"
-#include "helper/settings_folders.h"
 #include "platform/files.h"
+#include "settings/catalog/product_dir.h"
+#include "settings/catalog/settings_folders.h"
 
 namespace Quorvane::Folioprint::Testing {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "helper/product_dir.h"
 #include "platform/files.h"
+#include "settings/catalog/product_dir.h"
 #include "settings/model/print_settings.h"
 #include "tests/platform/test_folder.h"
 #include "tests/settings/filled_settings.h"

@@ -1,4 +1,4 @@
-#include "helper/settings_folders.h"
+#include "settings/catalog/settings_folders.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "helper/product_dir.h"
 #include "platform/files.h"
+#include "settings/catalog/product_dir.h"
 
 namespace Quorvane::Folioprint {
 

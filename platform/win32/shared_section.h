@@ -1,0 +1,74 @@
+#pragma once
+
+// A named, page-file-backed section holding one T, mapped whole into this process.
+
+#include <windows.h>
+
+#include <type_traits>
+
+#include "platform/win32/unique_resource.h"
+
+namespace Quorvane::Folioprint::Platform {
+
+template <typename T>
+class SharedSection {
+    static_assert(std::is_trivially_copyable_v<T>, "a section's bytes are shared with other processes");
+
+  public:
+    enum class Outcome {
+        kCreated,     // new section, zero-filled
+        kOpened,      // a section of that name already existed
+        kNotCreated,  // neither created nor opened; error() says why
+        kNotMapped,   // the section exists but cannot be mapped at sizeof(T) (for one, it is smaller)
+    };
+
+    SharedSection() = default;
+    SharedSection(SharedSection&&) noexcept = default;
+    SharedSection& operator=(SharedSection&&) noexcept = default;
+
+    // Creates the section or opens the existing one of that name, then maps sizeof(T) bytes.
+    [[nodiscard]] static SharedSection Open(const wchar_t* name, SECURITY_ATTRIBUTES* attributes) {
+        SharedSection result;
+        ::SetLastError(ERROR_SUCCESS);
+        result.section_.reset(::CreateFileMappingW(INVALID_HANDLE_VALUE, attributes, PAGE_READWRITE, 0,
+                                                   static_cast<DWORD>(sizeof(T)), name));
+        const DWORD error = ::GetLastError();
+        if (!result.section_ || (error != ERROR_SUCCESS && error != ERROR_ALREADY_EXISTS)) {
+            result.section_.reset();
+            result.outcome_ = Outcome::kNotCreated;
+            result.error_ = error;
+            return result;
+        }
+        const bool created = error == ERROR_SUCCESS;
+        result.view_.reset(
+            ::MapViewOfFile(result.section_.get(), FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(T)));
+        if (!result.view_) {
+            result.error_ = ::GetLastError();
+            result.section_.reset();
+            result.outcome_ = Outcome::kNotMapped;
+            return result;
+        }
+        if (created) {
+            ::ZeroMemory(result.view_.get(), sizeof(T));
+        }
+        result.outcome_ = created ? Outcome::kCreated : Outcome::kOpened;
+        return result;
+    }
+
+    [[nodiscard]] Outcome outcome() const noexcept { return outcome_; }
+    // The system's error code of the step that failed; ERROR_SUCCESS otherwise.
+    DWORD error() const noexcept { return error_; }
+    bool created() const noexcept { return outcome_ == Outcome::kCreated; }
+    // The mapped record, or null when the section could not be opened and mapped.
+    T* get() const noexcept { return static_cast<T*>(view_.get()); }
+    HANDLE section() const noexcept { return section_.get(); }
+
+  private:
+    Outcome outcome_ = Outcome::kNotCreated;
+    DWORD error_ = ERROR_SUCCESS;
+    // Declared first, destroyed last: the view goes before its section.
+    unique_handle section_;
+    unique_mapview view_;
+};
+
+}  // namespace Quorvane::Folioprint::Platform
