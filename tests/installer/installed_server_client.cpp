@@ -43,7 +43,7 @@ int wmain(int argc, wchar_t** argv) {
 
     const Platform::unique_bstr name(::SysAllocString(argv[1]));
     Platform::unique_bstr path;
-    result = helper->NP2FP(name.get(), path.put());
+    result = helper.get()->NP2FP(name.get(), path.put());
     const std::wstring text = path ? std::wstring(path.get(), ::SysStringLen(path.get())) : std::wstring();
     std::printf("NP2FP %ls\n", text.c_str());
     std::fflush(stdout);

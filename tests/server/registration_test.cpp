@@ -212,7 +212,7 @@ TEST(ServerResourcesTest, RegistrationTableDescribesTheEmbeddedTypeLibrary) {
     Platform::unique_com<ITypeLib> library;
     ASSERT_EQ(::LoadTypeLibEx(ServerPath().c_str(), REGKIND_NONE, library.put()), S_OK);
     TLIBATTR* attributes = nullptr;
-    ASSERT_EQ(library->GetLibAttr(&attributes), S_OK);
+    ASSERT_EQ(library.get()->GetLibAttr(&attributes), S_OK);
     wchar_t text[32] = {};
     ::wsprintfW(text, L"%u.%u", attributes->wMajorVerNum, attributes->wMinorVerNum);
     EXPECT_EQ(std::wstring(text), std::wstring(expected.version));
@@ -221,24 +221,24 @@ TEST(ServerResourcesTest, RegistrationTableDescribesTheEmbeddedTypeLibrary) {
     ::wsprintfW(text, L"%u", attributes->wLibFlags);
     EXPECT_EQ(std::wstring(text), std::wstring(expected.flags));
     EXPECT_EQ(GuidText(attributes->guid), std::wstring(expected.library_id));
-    library->ReleaseTLibAttr(attributes);
+    library.get()->ReleaseTLibAttr(attributes);
 
     Platform::unique_bstr description;
-    ASSERT_EQ(library->GetDocumentation(-1, nullptr, description.put(), nullptr, nullptr), S_OK);
+    ASSERT_EQ(library.get()->GetDocumentation(-1, nullptr, description.put(), nullptr, nullptr), S_OK);
     EXPECT_EQ(std::wstring(description.get()), std::wstring(expected.description));
 
     GUID interface_id = {};
     ASSERT_EQ(::CLSIDFromString(std::wstring(expected.interface_id).c_str(), &interface_id), S_OK);
     Platform::unique_com<ITypeInfo> info;
-    ASSERT_EQ(library->GetTypeInfoOfGuid(interface_id, info.put()), S_OK);
+    ASSERT_EQ(library.get()->GetTypeInfoOfGuid(interface_id, info.put()), S_OK);
     Platform::unique_bstr name;
-    ASSERT_EQ(info->GetDocumentation(MEMBERID_NIL, name.put(), nullptr, nullptr, nullptr), S_OK);
+    ASSERT_EQ(info.get()->GetDocumentation(MEMBERID_NIL, name.put(), nullptr, nullptr, nullptr), S_OK);
     EXPECT_EQ(std::wstring(name.get()), std::wstring(expected.interface_name));
-    // An oleautomation interface is marshalled from the type library: PSOAInterface.
+    // A dual or oleautomation interface is marshalled from the type library: PSOAInterface.
     TYPEATTR* type = nullptr;
-    ASSERT_EQ(info->GetTypeAttr(&type), S_OK);
-    EXPECT_NE(type->wTypeFlags & TYPEFLAG_FOLEAUTOMATION, 0);
-    info->ReleaseTypeAttr(type);
+    ASSERT_EQ(info.get()->GetTypeAttr(&type), S_OK);
+    EXPECT_NE(type->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION), 0);
+    info.get()->ReleaseTypeAttr(type);
     EXPECT_EQ(std::wstring(expected.proxy_stub_clsid), L"{00020424-0000-0000-C000-000000000046}");
 }
 
