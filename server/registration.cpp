@@ -2,10 +2,10 @@
 
 #include <oleauto.h>
 
-#include <array>
 #include <string_view>
 
 #include "platform/win32/unique_resource.h"
+#include "server/registration_table.h"
 
 // Declared by the platform's SDK but not by the toolchain's oleauto.h; oleaut32 exports both.
 extern "C" {
@@ -21,67 +21,12 @@ namespace {
 using Platform::unique_com;
 using Platform::unique_hkey;
 
-// Where a key lives: the class keys, or the browser's elevation policy.
-enum class Hive { kClasses, kElevationPolicy };
-
-// The registration step an entry belongs to: the AppID entries are written first and removed last.
-enum class Step { kAppId, kClasses };
-
-enum class Kind { kText, kNumber, kKeyOnly };
-
-enum class Removal {
-    kKey,       // removed on its own at unregistration
-    kTree,      // removed with everything under it, at unregistration and before being written again
-    kWithTree,  // goes with the kTree entry of its key or above it
-};
-
-struct Entry {
-    Step step;
-    Hive hive;
-    std::wstring_view key;
-    const wchar_t* value_name;  // nullptr: the key's default value
-    Kind kind;
-    std::wstring_view text;  // "%MODULE%" and "%APPID%" are replaced
-    DWORD number;
-    Removal removal;
-};
-
-constexpr std::wstring_view kAppId = L"{83046A18-4A5A-42E3-82F2-686E52C044F8}";
-
-// In write order; removal runs backwards, so keys go before the keys that hold them.
-constexpr std::array<Entry, 15> kEntries = {{
-    {Step::kAppId, Hive::kClasses, L"AppID\\{83046A18-4A5A-42E3-82F2-686E52C044F8}", nullptr, Kind::kText,
-     L"zelk_AddonHelper", 0, Removal::kKey},
-    {Step::kAppId, Hive::kClasses, L"AppID\\addon_helper.EXE", L"AppID", Kind::kText, L"%APPID%", 0,
-     Removal::kKey},
-    {Step::kClasses, Hive::kClasses, L"zelk_AddonHelper2.AddonHelper.1", nullptr, Kind::kText,
-     L"zelkAddonHelper2", 0, Removal::kKey},
-    {Step::kClasses, Hive::kClasses, L"zelk_AddonHelper2.AddonHelper.1\\CLSID", nullptr, Kind::kText,
-     L"{2A45178A-0C9B-48A7-A4FD-1A77245FED57}", 0, Removal::kKey},
-    {Step::kClasses, Hive::kClasses, L"zelk_AddonHelper2.AddonHelper", nullptr, Kind::kText,
-     L"zelkAddonHelper2", 0, Removal::kKey},
-    {Step::kClasses, Hive::kClasses, L"zelk_AddonHelper2.AddonHelper\\CLSID", nullptr, Kind::kText,
-     L"{2A45178A-0C9B-48A7-A4FD-1A77245FED57}", 0, Removal::kKey},
-    {Step::kClasses, Hive::kClasses, L"zelk_AddonHelper2.AddonHelper\\CurVer", nullptr, Kind::kText,
-     L"zelk_AddonHelper2.AddonHelper.1", 0, Removal::kKey},
-    {Step::kClasses, Hive::kClasses, L"CLSID\\{2A45178A-0C9B-48A7-A4FD-1A77245FED57}", nullptr, Kind::kText,
-     L"zelkAddonHelper2", 0, Removal::kTree},
-    {Step::kClasses, Hive::kClasses, L"CLSID\\{2A45178A-0C9B-48A7-A4FD-1A77245FED57}\\ProgID", nullptr,
-     Kind::kText, L"zelk_AddonHelper2.AddonHelper.1", 0, Removal::kWithTree},
-    {Step::kClasses, Hive::kClasses,
-     L"CLSID\\{2A45178A-0C9B-48A7-A4FD-1A77245FED57}\\VersionIndependentProgID", nullptr, Kind::kText,
-     L"zelk_AddonHelper2.AddonHelper", 0, Removal::kWithTree},
-    {Step::kClasses, Hive::kClasses, L"CLSID\\{2A45178A-0C9B-48A7-A4FD-1A77245FED57}\\Programmable", nullptr,
-     Kind::kKeyOnly, L"", 0, Removal::kWithTree},
-    {Step::kClasses, Hive::kClasses, L"CLSID\\{2A45178A-0C9B-48A7-A4FD-1A77245FED57}\\LocalServer32", nullptr,
-     Kind::kText, L"%MODULE%", 0, Removal::kWithTree},
-    {Step::kClasses, Hive::kClasses, L"CLSID\\{2A45178A-0C9B-48A7-A4FD-1A77245FED57}\\TypeLib", nullptr,
-     Kind::kText, L"{D23E4D5B-8D66-473F-89A2-15F0B2959B04}", 0, Removal::kWithTree},
-    {Step::kClasses, Hive::kElevationPolicy, L"{2A45178A-0C9B-48A7-A4FD-1A77245FED57}", L"CLSID", Kind::kText,
-     L"{2A45178A-0C9B-48A7-A4FD-1A77245FED57}", 0, Removal::kTree},
-    {Step::kClasses, Hive::kElevationPolicy, L"{2A45178A-0C9B-48A7-A4FD-1A77245FED57}", L"Policy",
-     Kind::kNumber, L"", 3, Removal::kWithTree},
-}};
+using Hive = RegistryHive;
+using Step = RegistrationStep;
+using Kind = RegistryKind;
+using Removal = RegistryRemoval;
+using Entry = RegistryEntry;
+constexpr const auto& kEntries = kRegistryEntries;
 
 struct Root {
     HKEY key;
@@ -97,8 +42,7 @@ Root RootOf(Hive hive, RegistrationScope scope) {
     }
     return per_user ? Root{HKEY_CURRENT_USER,
                            L"Software\\Microsoft\\Internet Explorer\\Low Rights\\ElevationPolicy\\"}
-                    : Root{HKEY_LOCAL_MACHINE,
-                           L"SOFTWARE\\Microsoft\\Internet Explorer\\Low Rights\\ElevationPolicy\\"};
+                    : Root{HKEY_LOCAL_MACHINE, kMachineElevationPolicyKey};
 }
 
 std::wstring PathOf(const Root& root, const Entry& entry) {
@@ -106,10 +50,10 @@ std::wstring PathOf(const Root& root, const Entry& entry) {
 }
 
 std::wstring Expand(std::wstring_view text, const std::wstring& module_path) {
-    if (text == L"%MODULE%") {
+    if (text == kModuleText) {
         return L"\"" + module_path + L"\"";
     }
-    if (text == L"%APPID%") {
+    if (text == kAppIdText) {
         return std::wstring(kAppId);
     }
     return std::wstring(text);
@@ -202,14 +146,13 @@ bool RunsUnderWine() {
     return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
-// Wine's type-library marshaller looks a library up only under the neutral locale, and ours is registered
-// under 0x409: under Wine the library is also entered for locale 0, or no call could cross processes.
+// Under Wine the library is also entered for the neutral locale (see kNeutralLocale).
 std::wstring NeutralLocaleKey(const TLIBATTR& attributes) {
     wchar_t library_id[40] = {};
     ::StringFromGUID2(attributes.guid, library_id, 40);
     wchar_t version[16] = {};
     ::wsprintfW(version, L"%x.%x", attributes.wMajorVerNum, attributes.wMinorVerNum);
-    return std::wstring(L"TypeLib\\") + library_id + L"\\" + version + L"\\0";
+    return std::wstring(L"TypeLib\\") + library_id + L"\\" + version + L"\\" + std::wstring(kNeutralLocale);
 }
 
 HRESULT WriteNeutralLocaleEntry(const TLIBATTR& attributes, const std::wstring& module_path) {

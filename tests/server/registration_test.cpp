@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/win32/unique_resource.h"
+#include "server/registration_table.h"
 #include "tests/server/server_process.h"
 
 namespace Quorvane::Folioprint::Testing {
@@ -196,6 +197,49 @@ TEST(ServerResourcesTest, ProgramCarriesItsNameManifestAndTypeLibrary) {
     EXPECT_THAT(ResourceText(module.get(), MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)),
                 ::testing::HasSubstr("level=\"asInvoker\""));
     EXPECT_THAT(ResourceText(module.get(), MAKEINTRESOURCEW(1), L"TYPELIB"), ::testing::StartsWith("MSFT"));
+}
+
+std::wstring GuidText(const GUID& guid) {
+    wchar_t text[40] = {};
+    ::StringFromGUID2(guid, text, 40);
+    return text;
+}
+
+// The package writes the type library's keys from the registration table, where /RegServer reads the library
+// itself: the table must describe the library the program carries.
+TEST(ServerResourcesTest, RegistrationTableDescribesTheEmbeddedTypeLibrary) {
+    const Server::TypeLibraryRegistration& expected = Server::kTypeLibrary;
+    Platform::unique_com<ITypeLib> library;
+    ASSERT_EQ(::LoadTypeLibEx(ServerPath().c_str(), REGKIND_NONE, library.put()), S_OK);
+    TLIBATTR* attributes = nullptr;
+    ASSERT_EQ(library.get()->GetLibAttr(&attributes), S_OK);
+    wchar_t text[32] = {};
+    ::wsprintfW(text, L"%u.%u", attributes->wMajorVerNum, attributes->wMinorVerNum);
+    EXPECT_EQ(std::wstring(text), std::wstring(expected.version));
+    ::wsprintfW(text, L"%x", attributes->lcid);
+    EXPECT_EQ(std::wstring(text), std::wstring(expected.locale));
+    ::wsprintfW(text, L"%u", attributes->wLibFlags);
+    EXPECT_EQ(std::wstring(text), std::wstring(expected.flags));
+    EXPECT_EQ(GuidText(attributes->guid), std::wstring(expected.library_id));
+    library.get()->ReleaseTLibAttr(attributes);
+
+    Platform::unique_bstr description;
+    ASSERT_EQ(library.get()->GetDocumentation(-1, nullptr, description.put(), nullptr, nullptr), S_OK);
+    EXPECT_EQ(std::wstring(description.get()), std::wstring(expected.description));
+
+    GUID interface_id = {};
+    ASSERT_EQ(::CLSIDFromString(std::wstring(expected.interface_id).c_str(), &interface_id), S_OK);
+    Platform::unique_com<ITypeInfo> info;
+    ASSERT_EQ(library.get()->GetTypeInfoOfGuid(interface_id, info.put()), S_OK);
+    Platform::unique_bstr name;
+    ASSERT_EQ(info.get()->GetDocumentation(MEMBERID_NIL, name.put(), nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(std::wstring(name.get()), std::wstring(expected.interface_name));
+    // A dual or oleautomation interface is marshalled from the type library: PSOAInterface.
+    TYPEATTR* type = nullptr;
+    ASSERT_EQ(info.get()->GetTypeAttr(&type), S_OK);
+    EXPECT_NE(type->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION), 0);
+    info.get()->ReleaseTypeAttr(type);
+    EXPECT_EQ(std::wstring(expected.proxy_stub_clsid), L"{00020424-0000-0000-C000-000000000046}");
 }
 
 }  // namespace
