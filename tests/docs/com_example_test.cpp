@@ -45,15 +45,13 @@ std::string ReadWhole(const std::wstring& path) {
     return bytes;
 }
 
-// Runs a program beside the test program with its standard output in `output`; its exit code, or nothing
-// when it did not end within `bound_ms` (it is then ended).
-std::optional<DWORD> Run(const std::wstring& command_line, const std::wstring& output, DWORD bound_ms,
-                         unique_handle* running = nullptr) {
+// Starts a program with its standard output and error in the file `output`.
+unique_handle StartProgram(const std::wstring& command_line, const std::wstring& output) {
     SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-    const unique_handle file(::CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
-                                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const unique_handle file(::CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
-        return std::nullopt;
+        return unique_handle();
     }
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
@@ -65,20 +63,20 @@ std::optional<DWORD> Run(const std::wstring& command_line, const std::wstring& o
     std::wstring command = command_line;
     if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
                           &startup, &process)) {
-        return std::nullopt;
+        return unique_handle();
     }
-    unique_handle handle(process.hProcess);
     const unique_handle thread(process.hThread);
-    if (running) {  // the caller waits for it
-        *running = std::move(handle);
-        return DWORD{STILL_ACTIVE};
-    }
-    if (::WaitForSingleObject(handle.get(), bound_ms) != WAIT_OBJECT_0) {
-        ::TerminateProcess(handle.get(), 1);
+    return unique_handle(process.hProcess);
+}
+
+// The exit code of a process, or nothing when it does not end within `bound_ms` (it is then ended).
+std::optional<DWORD> WaitForExit(HANDLE process, DWORD bound_ms) {
+    if (::WaitForSingleObject(process, bound_ms) != WAIT_OBJECT_0) {
+        ::TerminateProcess(process, 1);
         return std::nullopt;
     }
     DWORD code = 0;
-    ::GetExitCodeProcess(handle.get(), &code);
+    ::GetExitCodeProcess(process, &code);
     return code;
 }
 
@@ -142,18 +140,23 @@ TEST_F(ComExampleTest, ListsResolvesPublishesAndWaitsForTheDriver) {
 
     TestFolder outputs;
     const std::wstring client_output = Wide(outputs.Join(u"client.txt"));
-    const std::wstring driver_output = Wide(outputs.Join(u"driver.txt"));
-    unique_handle client;
-    ASSERT_TRUE(
-        Run(L"\"" + BesideTestProgram(L"com_client.exe") + L"\" \"" + product_dir + L"\\Settings\" office",
-            client_output, 0, &client));
+    std::wstring driver_output;
+    const unique_handle client = StartProgram(
+        L"\"" + BesideTestProgram(L"com_client.exe") + L"\" \"" + product_dir + L"\\Settings\" office",
+        client_output);
+    ASSERT_TRUE(client);
 
     // The driver's side: once the client's StartMMF has created the record, read it and finish the job.
     std::optional<DWORD> driver;
+    int attempts = 0;
     const std::wstring driver_command =
         L"\"" + BesideTestProgram(L"driver-sim.exe") + L"\" --no-create --finish";
     for (const Clock::time_point start = Clock::now(); Clock::now() - start < std::chrono::seconds(90);) {
-        driver = Run(driver_command, driver_output, 30000);
+        // A file per run: a run that just ended may still hold its own for a moment.
+        driver_output = Wide(outputs.Join(u"driver-" + std::u16string(1, u'a' + attempts++ % 26) + u".txt"));
+        const unique_handle run = StartProgram(driver_command, driver_output);
+        ASSERT_TRUE(run) << "driver-sim cannot be started: error " << ::GetLastError();
+        driver = WaitForExit(run.get(), 30000);
         if (driver != DWORD{3} || ::WaitForSingleObject(client.get(), 0) == WAIT_OBJECT_0) {
             break;  // 3: no record yet
         }
@@ -161,11 +164,9 @@ TEST_F(ComExampleTest, ListsResolvesPublishesAndWaitsForTheDriver) {
     }
     EXPECT_EQ(driver, DWORD{0}) << ReadWhole(driver_output);
 
-    ASSERT_EQ(::WaitForSingleObject(client.get(), 60000), WAIT_OBJECT_0) << "the client did not end";
-    DWORD code = STILL_ACTIVE;
-    ::GetExitCodeProcess(client.get(), &code);
+    const std::optional<DWORD> code = WaitForExit(client.get(), 60000);
     const std::string printed = ReadWhole(client_output);
-    EXPECT_EQ(code, 0u) << printed;
+    EXPECT_EQ(code, DWORD{0}) << printed;
     EXPECT_EQ(printed, "settings file: Office documents (" + Utf8(settings_path) +
                            ")\n"
                            "settings: " +

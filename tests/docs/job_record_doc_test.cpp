@@ -134,7 +134,10 @@ TEST_F(JobRecordDocTest, FlagsTableIsTheHelpersFlags) {
         ASSERT_NE(flag, flags.end()) << "no such constant";
         EXPECT_EQ(std::stoul(row[1], nullptr, 16), flag->second.first);
         EXPECT_EQ(uint32_t{1} << std::stoul(row[0]), flag->second.first);
-        EXPECT_EQ(std::stoul(row[3], nullptr, 16), flag->second.second) << "the offset of the field it marks";
+        const size_t open = row[3].find("(0x");
+        ASSERT_NE(open, std::string::npos) << "no offset in " << row[3];
+        EXPECT_EQ(std::stoul(row[3].substr(open + 1), nullptr, 16), flag->second.second)
+            << "the offset of the field it marks";
     }
 }
 
