@@ -1,0 +1,187 @@
+// The COM client of docs/com-interface.md (docs/examples/com_client.cpp) does what the document says against
+// the registered server, with driver-sim playing the printer driver.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "platform/text.h"
+#include "platform/win32/registry_store.h"
+#include "platform/win32/unique_resource.h"
+#include "settings/model/print_settings.h"
+#include "tests/platform/test_folder.h"
+#include "tests/server/server_process.h"
+
+namespace Quorvane::Folioprint::Testing {
+namespace {
+
+using Platform::unique_handle;
+using Platform::unique_hkey;
+using Clock = std::chrono::steady_clock;
+
+constexpr wchar_t kProductKey[] = L"Software\\Quorvane\\Folioprint\\7.5";
+constexpr wchar_t kProductDirValue[] = L"PdfDllPath";
+
+std::wstring Wide(const std::u16string& text) {
+    return std::wstring(text.begin(), text.end());
+}
+
+std::string Utf8(const std::wstring& text) {
+    return Platform::Utf16ToUtf8(std::u16string(text.begin(), text.end()));
+}
+
+std::string ReadWhole(const std::wstring& path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string bytes = text.str();
+    std::erase(bytes, '\r');  // the programs write their lines in text mode
+    return bytes;
+}
+
+// Starts a program with its standard output and error in the file `output`.
+unique_handle StartProgram(const std::wstring& command_line, const std::wstring& output) {
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    const unique_handle file(::CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        return unique_handle();
+    }
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = file.get();
+    startup.hStdError = file.get();
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION process = {};
+    std::wstring command = command_line;
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                          &startup, &process)) {
+        return unique_handle();
+    }
+    const unique_handle thread(process.hThread);
+    return unique_handle(process.hProcess);
+}
+
+// The exit code of a process, or nothing when it does not end within `bound_ms` (it is then ended).
+std::optional<DWORD> WaitForExit(HANDLE process, DWORD bound_ms) {
+    if (::WaitForSingleObject(process, bound_ms) != WAIT_OBJECT_0) {
+        ::TerminateProcess(process, 1);
+        return std::nullopt;
+    }
+    DWORD code = 0;
+    ::GetExitCodeProcess(process, &code);
+    return code;
+}
+
+// The product directory for this test in the user's hive, and back to what it was afterwards.
+class ProductDirectory {
+  public:
+    explicit ProductDirectory(const std::wstring& dir) {
+        Platform::RegistryStore store;
+        if (store.Open(HKEY_CURRENT_USER, kProductKey, Platform::kRegistryReadAccess)) {
+            previous_ = store.ReadString(kProductDirValue);
+        }
+        Write(dir);
+    }
+    ~ProductDirectory() { Write(previous_); }
+    ProductDirectory(const ProductDirectory&) = delete;
+    ProductDirectory& operator=(const ProductDirectory&) = delete;
+
+  private:
+    static void Write(const std::wstring& dir) {
+        unique_hkey key;
+        if (::RegCreateKeyExW(HKEY_CURRENT_USER, kProductKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_SET_VALUE, nullptr, key.put(), nullptr) != ERROR_SUCCESS) {
+            return;
+        }
+        if (dir.empty()) {
+            ::RegDeleteValueW(key.get(), kProductDirValue);
+        } else {
+            ::RegSetValueExW(key.get(), kProductDirValue, 0, REG_SZ,
+                             reinterpret_cast<const BYTE*>(dir.c_str()),
+                             static_cast<DWORD>((dir.size() + 1) * sizeof(wchar_t)));
+        }
+    }
+
+    std::wstring previous_;
+};
+
+class ComExampleTest : public ::testing::Test {
+  protected:
+    ComExampleTest() : watchdog_("the COM example test", 240000) {}
+
+    void SetUp() override { ASSERT_EQ(RunServer(L"/RegServer"), DWORD{0}) << "addon_helper.exe /RegServer"; }
+    void TearDown() override {
+        EndServerProcesses();
+        RunServer(L"/UnregServer");
+    }
+
+    Watchdog watchdog_;
+};
+
+TEST_F(ComExampleTest, ListsResolvesPublishesAndWaitsForTheDriver) {
+    // A product directory whose Settings folder holds office.ps4, the name the client asks for.
+    TestFolder product;
+    const std::wstring product_dir = Wide(product.path());
+    ASSERT_TRUE(::CreateDirectoryW((product_dir + L"\\Settings").c_str(), nullptr));
+    PrintSettings::PrintSettings office;
+    office.impl().PSName = u"Office documents";
+    ASSERT_TRUE(office.SaveToFile(product.Join(u"Settings\\office.ps4")));
+    product.WriteFile(u"Settings\\notes.txt", "not a settings file");
+    const ProductDirectory configured(product_dir);
+    const std::wstring settings_path = product_dir + L"\\Settings\\office.ps4";
+
+    TestFolder outputs;
+    const std::wstring client_output = Wide(outputs.Join(u"client.txt"));
+    std::wstring driver_output;
+    const unique_handle client = StartProgram(
+        L"\"" + BesideTestProgram(L"com_client.exe") + L"\" \"" + product_dir + L"\\Settings\" office",
+        client_output);
+    ASSERT_TRUE(client);
+
+    // The driver's side: once the client's StartMMF has created the record, read it and finish the job.
+    std::optional<DWORD> driver;
+    int attempts = 0;
+    const std::wstring driver_command =
+        L"\"" + BesideTestProgram(L"driver-sim.exe") + L"\" --no-create --finish";
+    for (const Clock::time_point start = Clock::now(); Clock::now() - start < std::chrono::seconds(90);) {
+        // A file per run: a run that just ended may still hold its own for a moment.
+        driver_output = Wide(outputs.Join(u"driver-" + std::u16string(1, u'a' + attempts++ % 26) + u".txt"));
+        const unique_handle run = StartProgram(driver_command, driver_output);
+        ASSERT_TRUE(run) << "driver-sim cannot be started: error " << ::GetLastError();
+        driver = WaitForExit(run.get(), 30000);
+        if (driver != DWORD{3} || ::WaitForSingleObject(client.get(), 0) == WAIT_OBJECT_0) {
+            break;  // 3: no record yet
+        }
+        ::Sleep(200);
+    }
+    EXPECT_EQ(driver, DWORD{0}) << ReadWhole(driver_output);
+
+    const std::optional<DWORD> code = WaitForExit(client.get(), 60000);
+    const std::string printed = ReadWhole(client_output);
+    EXPECT_EQ(code, DWORD{0}) << printed;
+    EXPECT_EQ(printed, "settings file: Office documents (" + Utf8(settings_path) +
+                           ")\n"
+                           "settings: " +
+                           Utf8(settings_path) +
+                           "\n"
+                           "printing\n"
+                           "finished\n");
+
+    // What the client published, as the driver read it.
+    const std::string published = ReadWhole(driver_output);
+    EXPECT_NE(published.find("flags: 0x01001002\n"), std::string::npos) << published;
+    EXPECT_NE(published.find("settings file: " + Utf8(settings_path) + "\n"), std::string::npos) << published;
+    EXPECT_NE(published.find("open pdf: 0\n"), std::string::npos) << published;
+    EXPECT_NE(published.find("alternate job name: Quarterly report\n"), std::string::npos) << published;
+}
+
+}  // namespace
+}  // namespace Quorvane::Folioprint::Testing
