@@ -1,3 +1,5 @@
+// The server's switches and the scan of its command line for them.
+
 #include "server/command_line.h"
 
 #include <array>

@@ -1,8 +1,11 @@
+// The server's registry entries (a table, written and removed step by step) and type library registration.
+
 #include "server/registration.h"
 
 #include <oleauto.h>
 
 #include <array>
+#include <iterator>
 #include <string_view>
 
 #include "platform/win32/unique_resource.h"
@@ -205,9 +208,9 @@ bool RunsUnderWine() {
 // Wine's type-library marshaller looks a library up only under the neutral locale, and ours is registered
 // under 0x409: under Wine the library is also entered for locale 0, or no call could cross processes.
 std::wstring NeutralLocaleKey(const TLIBATTR& attributes) {
-    wchar_t library_id[40] = {};
-    ::StringFromGUID2(attributes.guid, library_id, 40);
-    wchar_t version[16] = {};
+    wchar_t library_id[39] = {};  // "{8-4-4-4-12}": 38 characters and the terminating zero
+    ::StringFromGUID2(attributes.guid, library_id, static_cast<int>(std::size(library_id)));
+    wchar_t version[16] = {};  // "%x.%x" of two 16-bit numbers: at most 9 characters and the zero
     ::wsprintfW(version, L"%x.%x", attributes.wMajorVerNum, attributes.wMinorVerNum);
     return std::wstring(L"TypeLib\\") + library_id + L"\\" + version + L"\\0";
 }
