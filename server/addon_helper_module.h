@@ -44,6 +44,6 @@ class ServerModule final : public ServerLockCount {
 };
 
 // The program's own full path.
-std::wstring ModulePath();
+[[nodiscard]] std::wstring ModulePath();
 
 }  // namespace Quorvane::Folioprint::Server
