@@ -1,12 +1,15 @@
+// The helper object's creation, its twenty operations and its IDispatch members.
+
 #include "helper/addon_helper_object.h"
 
 #include <shellapi.h>
 #include <winspool.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <new>
-#include <vector>
 
+#include "helper/out_bstr.h"
 #include "helper/registry_key_policy.h"
 #include "helper/server_lock.h"
 #include "platform/files.h"
@@ -38,14 +41,20 @@ void ServerLockHolder::RaiseServerLock() {
 namespace {
 
 constexpr size_t kPathChars = 260;  // fixed path buffers, terminating zero included
+constexpr UINT kBroadcastMs = 500;  // the default-printer change broadcast's wait per window
 
-// A null BSTR is the COM form of an empty string; text ends at the first zero.
-std::wstring Text(BSTR text) {
-    return text ? std::wstring(text, std::wcslen(text)) : std::wstring();
-}
+// What IsPrintFinished answers (the add-on's own numbers, in the type library's description).
+enum PrintState : SHORT {
+    kPrintRunning = 0,
+    kPrintFinished = 1,
+    kNoRecordStarted = 2,     // no StartMMF since the last EndMMF
+    kRecordNotAvailable = 3,  // StartMMF could not open the record
+};
 
-BSTR NewBstr(const std::wstring& text) {
-    return ::SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+// The text of a string argument: a null BSTR is the COM form of an empty string; text ends at the first
+// zero.
+std::wstring ArgumentText(BSTR argument) {
+    return argument ? std::wstring(argument, std::wcslen(argument)) : std::wstring();
 }
 
 std::u16string ToU16(const std::wstring& text) {
@@ -118,9 +127,6 @@ Czelk_AddonHelper::~Czelk_AddonHelper() {
     ::OutputDebugStringA("Czelk_AddonHelper::~Czelk_AddonHelper");
     EndMMF();
     PSFindClose();
-    if (type_info_) {
-        type_info_->Release();
-    }
 }
 
 HRESULT Czelk_AddonHelper::CreateInstance(IUnknown* outer, REFIID riid, void** object) {
@@ -137,58 +143,33 @@ HRESULT Czelk_AddonHelper::CreateInstance(IUnknown* outer, REFIID riid, void** o
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
-    helper->AddRef();
-    const HRESULT result = helper->QueryInterface(riid, object);
-    helper->Release();  // destroys the object when QueryInterface failed
-    return result;
+    return QueryNewObject(helper, riid, object);
 }
 
-HRESULT Czelk_AddonHelper::QueryInterface(REFIID riid, void** object) {
-    if (object == nullptr) {
-        return E_POINTER;
-    }
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_Izelk_AddonHelper2)) {
-        *object = static_cast<Izelk_AddonHelper2*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *object = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG Czelk_AddonHelper::AddRef() {
-    return ++ref_count_;
-}
-
-ULONG Czelk_AddonHelper::Release() {
-    const ULONG count = --ref_count_;
-    if (count == 0) {
-        // One extra lock while the object goes, so the server cannot end before it is fully gone.
-        ServerLockCount& locks = GetServerLockCount();
-        locks.Raise();
-        delete this;
-        locks.Lower();
-    }
-    return count;
+void Czelk_AddonHelper::FinalRelease(Czelk_AddonHelper* self) noexcept {
+    ServerLockCount& locks = GetServerLockCount();
+    locks.Raise();
+    delete self;
+    locks.Lower();
 }
 
 // ---- job options and the shared record ----------------------------------------------------------------
 
-HRESULT Czelk_AddonHelper::SetOpenPDF(SHORT val) {
-    open_pdf_ = val >= 1 ? 1 : val < -1 ? -1 : val;
+HRESULT Czelk_AddonHelper::SetOpenPDF(SHORT choice) {
+    open_pdf_ = choice >= 1 ? 1 : choice < -1 ? -1 : choice;
     return S_OK;
 }
 
-HRESULT Czelk_AddonHelper::SetPSFN(BSTR psfn) {
+HRESULT Czelk_AddonHelper::SetPSFN(BSTR settings_file) {
     return Guarded([&] {
-        settings_file_ = Text(psfn);
+        settings_file_ = ArgumentText(settings_file);
         return S_OK;
     });
 }
 
-HRESULT Czelk_AddonHelper::SetAlternateJobName(BSTR JN) {
+HRESULT Czelk_AddonHelper::SetAlternateJobName(BSTR job_name) {
     return Guarded([&] {
-        alternate_job_name_ = Text(JN);
+        alternate_job_name_ = ArgumentText(job_name);
         return S_OK;
     });
 }
@@ -230,21 +211,21 @@ HRESULT Czelk_AddonHelper::EndMMF() {
     return S_OK;
 }
 
-HRESULT Czelk_AddonHelper::IsPrintFinished(SHORT* val) {
+HRESULT Czelk_AddonHelper::IsPrintFinished(SHORT* state) {
     ::OutputDebugStringA("IsPrintFinished");
-    if (val == nullptr) {
+    if (state == nullptr) {
         return S_FALSE;
     }
-    *val = 0;
+    *state = kPrintRunning;
     if (!holder_) {
         ::OutputDebugStringA("IPF:no mmf");
-        *val = 2;
+        *state = kNoRecordStarted;
         return S_FALSE;
     }
     ZELK_COMMON_MMF* record = holder_->record();
     if (!record) {
         ::OutputDebugStringA("IPF:mmf not ok");
-        *val = 3;
+        *state = kRecordNotAvailable;
         return S_FALSE;
     }
     ::OutputDebugStringA("AlternateJobName is ");
@@ -254,32 +235,34 @@ HRESULT Czelk_AddonHelper::IsPrintFinished(SHORT* val) {
     ::OutputDebugStringW(name);
     // One aligned 32-bit read; the driver writes this field from its own process.
     const uint32_t finished = *static_cast<volatile uint32_t*>(&record->printFinished);
-    *val = finished != 0 ? 1 : 0;
+    *state = finished != 0 ? kPrintFinished : kPrintRunning;
     return S_OK;
 }
 
 // ---- printers -------------------------------------------------------------------------------------------
 
-HRESULT Czelk_AddonHelper::SetDefPrinter(BSTR PrinterName) {
+HRESULT Czelk_AddonHelper::SetDefPrinter(BSTR printer_name) {
     return Guarded([&] {
-        const std::wstring name = Text(PrinterName);
+        const std::wstring name = ArgumentText(printer_name);
         if (!::SetDefaultPrinterW(name.c_str())) {
             return S_FALSE;
         }
+        // "windows" names the section that changed; a window that does not answer within kBroadcastMs is
+        // passed over, so a hung window cannot hold the add-on.
         ::SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"windows"),
-                              SMTO_NORMAL, 500, nullptr);
+                              SMTO_NORMAL, kBroadcastMs, nullptr);
         return S_OK;
     });
 }
 
-HRESULT Czelk_AddonHelper::SelectPrinter(BSTR PrinterName) {
+HRESULT Czelk_AddonHelper::SelectPrinter(BSTR printer_name) {
     return Guarded([&] {
-        const zelk_str name(Text(PrinterName).c_str());
+        const zelk_str name(ArgumentText(printer_name).c_str());
         return selector_.SelectPrinter(name) == API_OK ? S_OK : S_FALSE;
     });
 }
 
-HRESULT Czelk_AddonHelper::DocProp(LONGLONG hwnd) {
+HRESULT Czelk_AddonHelper::DocProp(LONGLONG parent_window) {
     return Guarded([&] {
         const std::wstring printer = PrinterOf(selector_);
         if (printer.size() >= kPathChars) {
@@ -292,22 +275,22 @@ HRESULT Czelk_AddonHelper::DocProp(LONGLONG hwnd) {
         if (!::OpenPrinterW(name, handle.put(), &defaults) || !handle) {
             return S_FALSE;
         }
-        ::DocumentPropertiesW(reinterpret_cast<HWND>(static_cast<INT_PTR>(hwnd)), handle.get(), name, nullptr,
-                              nullptr, DM_IN_PROMPT);
+        ::DocumentPropertiesW(reinterpret_cast<HWND>(static_cast<INT_PTR>(parent_window)), handle.get(), name,
+                              nullptr, nullptr, DM_IN_PROMPT);
         return S_OK;
     });
 }
 
 // ---- debug output and the shell --------------------------------------------------------------------------
 
-HRESULT Czelk_AddonHelper::Log(BSTR logstr) {
-    ::OutputDebugStringW(logstr ? logstr : L"");
+HRESULT Czelk_AddonHelper::Log(BSTR line) {
+    ::OutputDebugStringW(line ? line : L"");
     return S_OK;
 }
 
-HRESULT Czelk_AddonHelper::OpenPDF(BSTR pdf) {
+HRESULT Czelk_AddonHelper::OpenPDF(BSTR pdf_path) {
     return Guarded([&] {
-        const std::wstring path = Text(pdf);
+        const std::wstring path = ArgumentText(pdf_path);
         if (IsPdfFile(path)) {
             ::ShellExecuteW(nullptr, nullptr, path.c_str(), nullptr, nullptr, SW_SHOW);
         }
@@ -315,102 +298,95 @@ HRESULT Czelk_AddonHelper::OpenPDF(BSTR pdf) {
     });
 }
 
-// ---- the user's registry
-// -----------------------------------------------------------------------------------
+// ---- the user's registry ----------------------------------------------------------------------------------
 
-HRESULT Czelk_AddonHelper::WriteRegHKCU(BSTR key, BSTR vn, BSTR val) {
+HRESULT Czelk_AddonHelper::WriteRegHKCU(BSTR key, BSTR value_name, BSTR text) {
     return Guarded([&] {
-        const std::wstring path = Text(key);
-        const std::wstring name = Text(vn);
+        const std::wstring path = ArgumentText(key);
+        const std::wstring name = ArgumentText(value_name);
         if (!IsAddonKey(path) || IsProductDirValue(path, name)) {
             return S_FALSE;
         }
         RegistryStore store;
-        return store.Open(HKEY_CURRENT_USER, path, kRegistryWriteAccess) && store.WriteString(name, Text(val))
+        return store.Open(HKEY_CURRENT_USER, path, kRegistryWriteAccess) &&
+                       store.WriteString(name, ArgumentText(text))
                    ? S_OK
                    : S_FALSE;
     });
 }
 
-HRESULT Czelk_AddonHelper::ReadRegHKCU(BSTR key, BSTR vn, BSTR* val) {
-    if (val == nullptr) {
+HRESULT Czelk_AddonHelper::ReadRegHKCU(BSTR key, BSTR value_name, BSTR* text) {
+    if (text == nullptr) {
         return S_FALSE;
     }
-    *val = nullptr;
-    const HRESULT result = Guarded([&] {
-        const std::wstring path = Text(key);
+    OutBstr value(text);
+    return Guarded([&] {
+        const std::wstring path = ArgumentText(key);
         RegistryStore store;
         if (!IsAddonKey(path) || !store.Open(HKEY_CURRENT_USER, path, kRegistryReadAccess)) {
             return S_FALSE;
         }
-        *val = NewBstr(store.ReadString(Text(vn)));
+        value.Set(store.ReadString(ArgumentText(value_name)));
         return S_OK;
     });
-    if (*val == nullptr) {
-        *val = ::SysAllocString(L"");
-    }
-    return result;
 }
 
-HRESULT Czelk_AddonHelper::WriteIntRegHKCU(BSTR key, BSTR vn, SHORT val) {
+HRESULT Czelk_AddonHelper::WriteIntRegHKCU(BSTR key, BSTR value_name, SHORT number) {
     return Guarded([&] {
-        const std::wstring path = Text(key);
-        const std::wstring name = Text(vn);
+        const std::wstring path = ArgumentText(key);
+        const std::wstring name = ArgumentText(value_name);
         if (!IsAddonKey(path) || IsProductDirValue(path, name)) {
             return S_FALSE;
         }
         RegistryStore store;
-        const auto number = static_cast<uint32_t>(static_cast<int32_t>(val));  // sign-extended
-        return store.Open(HKEY_CURRENT_USER, path, kRegistryWriteAccess) && store.WriteNumber(name, number)
+        const auto extended = static_cast<uint32_t>(static_cast<int32_t>(number));  // sign-extended
+        return store.Open(HKEY_CURRENT_USER, path, kRegistryWriteAccess) && store.WriteNumber(name, extended)
                    ? S_OK
                    : S_FALSE;
     });
 }
 
-HRESULT Czelk_AddonHelper::ReadIntRegHKCU(BSTR key, BSTR vn, SHORT* val) {
-    if (val == nullptr) {
+HRESULT Czelk_AddonHelper::ReadIntRegHKCU(BSTR key, BSTR value_name, SHORT* number) {
+    if (number == nullptr) {
         return S_FALSE;
     }
     return Guarded([&] {
-        const std::wstring path = Text(key);
+        const std::wstring path = ArgumentText(key);
         RegistryStore store;
         if (!IsAddonKey(path) || !store.Open(HKEY_CURRENT_USER, path, kRegistryReadAccess)) {
-            return S_FALSE;  // val stays as the caller left it
+            return S_FALSE;  // the number stays as the caller left it
         }
-        *val = static_cast<SHORT>(store.ReadNumber(Text(vn)) & 0xFFFF);
+        *number = static_cast<SHORT>(store.ReadNumber(ArgumentText(value_name)) & 0xFFFF);  // the low 16 bits
         return S_OK;
     });
 }
 
 // ---- settings folders and the settings search -------------------------------------------------------------
 
-HRESULT Czelk_AddonHelper::UserPSDir(BSTR* dir) {
-    if (dir == nullptr) {
+HRESULT Czelk_AddonHelper::UserPSDir(BSTR* folder) {
+    if (folder == nullptr) {
         return S_FALSE;
     }
-    *dir = nullptr;
+    OutBstr found(folder);
     Guarded([&] {
         const std::optional<std::u16string> base = Platform::RoamingAppDataFolder();
-        std::u16string folder;
-        if (base && GetUserSettingsDir(*base, true, &folder)) {
-            *dir = NewBstr(ToWide(folder));
+        std::u16string settings_dir;
+        if (base && GetUserSettingsDir(*base, true, &settings_dir)) {
+            found.Set(ToWide(settings_dir));
         }
         return S_OK;
     });
-    if (*dir == nullptr) {
-        *dir = ::SysAllocString(L"");
-    }
     return S_OK;
 }
 
-HRESULT Czelk_AddonHelper::NP2FP(BSTR fn_np, BSTR* fn_fp) {
-    if (fn_fp == nullptr) {
+HRESULT Czelk_AddonHelper::NP2FP(BSTR settings_name, BSTR* full_path) {
+    if (full_path == nullptr) {
         return S_FALSE;
     }
-    *fn_fp = nullptr;
-    const HRESULT result = Guarded([&] {
-        const std::wstring name = Text(fn_np);
-        *fn_fp = NewBstr(name);
+    OutBstr resolved(full_path);
+    return Guarded([&] {
+        const std::wstring name = ArgumentText(settings_name);
+        resolved.Set(name);
         if (name.size() >= kPathChars) {
             return S_FALSE;  // does not fit: not found
         }
@@ -420,42 +396,35 @@ HRESULT Czelk_AddonHelper::NP2FP(BSTR fn_np, BSTR* fn_fp) {
             return S_FALSE;
         }
         buffer[kPathChars - 1] = u'\0';
-        ::SysFreeString(*fn_fp);
-        *fn_fp = NewBstr(ToWide(std::u16string(buffer)));
+        resolved.Set(ToWide(std::u16string(buffer)));
         return S_OK;
     });
-    if (*fn_fp == nullptr) {
-        *fn_fp = ::SysAllocString(L"");
-    }
-    return result;
 }
 
 namespace {
 
 // Out-strings of the settings search: the entry found, or two empty strings.
-HRESULT SetFound(const std::optional<SettingsFileEntry>& entry, BSTR* fn, BSTR* name) {
-    *fn = entry ? NewBstr(ToWide(entry->path)) : nullptr;
-    *name = entry ? NewBstr(ToWide(entry->display_name)) : nullptr;
-    if (*fn == nullptr || *name == nullptr) {
-        ::SysFreeString(*fn);
-        ::SysFreeString(*name);
-        *fn = ::SysAllocString(L"");
-        *name = ::SysAllocString(L"");
-        return S_FALSE;
+HRESULT SetFound(const std::optional<SettingsFileEntry>& entry, OutBstr& path, OutBstr& display_name) {
+    if (entry && path.Set(ToWide(entry->path)) && display_name.Set(ToWide(entry->display_name))) {
+        return S_OK;
     }
-    return S_OK;
+    path.Clear();
+    display_name.Clear();
+    return S_FALSE;
 }
 
 }  // namespace
 
-HRESULT Czelk_AddonHelper::PSFindFirst(BSTR Folder, BSTR* fn, BSTR* name) {
+HRESULT Czelk_AddonHelper::PSFindFirst(BSTR folder, BSTR* path, BSTR* display_name) {
     ::OutputDebugStringA("Czelk_AddonHelper::PSFindFirst");
-    if (fn == nullptr || name == nullptr) {
+    if (path == nullptr || display_name == nullptr) {
         return S_FALSE;
     }
+    OutBstr found_path(path);
+    OutBstr found_name(display_name);
     std::optional<SettingsFileEntry> entry;
     Guarded([&] {
-        entry = search_.First(ToU16(Text(Folder)));
+        entry = search_.First(ToU16(ArgumentText(folder)));
         return S_OK;
     });
     if (entry) {
@@ -463,14 +432,16 @@ HRESULT Czelk_AddonHelper::PSFindFirst(BSTR Folder, BSTR* fn, BSTR* name) {
     } else {
         ::OutputDebugStringW(L"no file");
     }
-    return SetFound(entry, fn, name);
+    return SetFound(entry, found_path, found_name);
 }
 
-HRESULT Czelk_AddonHelper::PSFindNext(BSTR* fn, BSTR* name) {
+HRESULT Czelk_AddonHelper::PSFindNext(BSTR* path, BSTR* display_name) {
     ::OutputDebugStringA("Czelk_AddonHelper::PSFindNext");
-    if (fn == nullptr || name == nullptr) {
+    if (path == nullptr || display_name == nullptr) {
         return S_FALSE;
     }
+    OutBstr found_path(path);
+    OutBstr found_name(display_name);
     std::optional<SettingsFileEntry> entry;
     Guarded([&] {
         entry = search_.Next();
@@ -479,7 +450,7 @@ HRESULT Czelk_AddonHelper::PSFindNext(BSTR* fn, BSTR* name) {
     if (entry) {
         ::OutputDebugStringW(ToWide(entry->display_name).c_str());
     }
-    return SetFound(entry, fn, name);
+    return SetFound(entry, found_path, found_name);
 }
 
 HRESULT Czelk_AddonHelper::PSFindClose() {
@@ -493,8 +464,8 @@ HRESULT Czelk_AddonHelper::EnsureTypeInfo(LCID lcid) {
     if (type_info_) {
         return S_OK;
     }
-    ITypeLib* library = nullptr;
-    HRESULT result = ::LoadRegTypeLib(LIBID_addon_helper2Lib, 1, 0, lcid, &library);
+    Platform::unique_com<ITypeLib> library;
+    HRESULT result = ::LoadRegTypeLib(LIBID_addon_helper2Lib, 1, 0, lcid, library.put());
     if (FAILED(result)) {
         // Not registered: the type library embedded in this module (resource TYPELIB 1).
         wchar_t module[MAX_PATH + 1] = {};
@@ -502,14 +473,12 @@ HRESULT Czelk_AddonHelper::EnsureTypeInfo(LCID lcid) {
         if (length == 0 || length >= MAX_PATH) {
             return TYPE_E_CANTLOADLIBRARY;
         }
-        result = ::LoadTypeLibEx(module, REGKIND_NONE, &library);
+        result = ::LoadTypeLibEx(module, REGKIND_NONE, library.put());
     }
     if (FAILED(result)) {
         return result;
     }
-    result = library->GetTypeInfoOfGuid(IID_Izelk_AddonHelper2, &type_info_);
-    library->Release();
-    return result;
+    return library.get()->GetTypeInfoOfGuid(IID_Izelk_AddonHelper2, type_info_.put());
 }
 
 HRESULT Czelk_AddonHelper::GetTypeInfoCount(UINT* count) {
@@ -530,8 +499,8 @@ HRESULT Czelk_AddonHelper::GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) 
     *info = nullptr;
     const HRESULT result = EnsureTypeInfo(lcid);
     if (type_info_) {
-        type_info_->AddRef();
-        *info = type_info_;
+        type_info_.get()->AddRef();
+        *info = type_info_.get();
         return S_OK;
     }
     return result;
@@ -539,13 +508,13 @@ HRESULT Czelk_AddonHelper::GetTypeInfo(UINT index, LCID lcid, ITypeInfo** info) 
 
 HRESULT Czelk_AddonHelper::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID lcid, DISPID* ids) {
     const HRESULT result = EnsureTypeInfo(lcid);
-    return type_info_ ? type_info_->GetIDsOfNames(names, count, ids) : result;
+    return type_info_ ? type_info_.get()->GetIDsOfNames(names, count, ids) : result;
 }
 
 HRESULT Czelk_AddonHelper::Invoke(DISPID member, REFIID, LCID lcid, WORD flags, DISPPARAMS* params,
                                   VARIANT* result, EXCEPINFO* exception, UINT* bad_argument) {
     const HRESULT loaded = EnsureTypeInfo(lcid);
-    return type_info_ ? type_info_->Invoke(static_cast<Izelk_AddonHelper2*>(this), member, flags, params,
-                                           result, exception, bad_argument)
+    return type_info_ ? type_info_.get()->Invoke(static_cast<Izelk_AddonHelper2*>(this), member, flags,
+                                                 params, result, exception, bad_argument)
                       : loaded;
 }

@@ -1,3 +1,5 @@
+// The process-wide server lock count: the installed counter, or the plain default.
+
 #include "helper/server_lock.h"
 
 namespace Quorvane::Folioprint {

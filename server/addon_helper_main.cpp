@@ -5,6 +5,6 @@
 #include "server/addon_helper_module.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR arguments, int) {
-    Caddon_helperModule module;
+    Quorvane::Folioprint::Server::ServerModule module;
     return module.WinMain(arguments);
 }

@@ -1,4 +1,7 @@
+// ServerModule: start-up, command line, class registration, message loop and shutdown after the last lock.
+
 #include "server/addon_helper_module.h"
+
 #include "platform/win32/com_apartment.h"
 
 #include <objbase.h>
@@ -56,6 +59,8 @@ class InstalledLockCount {
 
 }  // namespace
 
+namespace Quorvane::Folioprint::Server {
+
 std::wstring ModulePath() {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
@@ -70,11 +75,11 @@ std::wstring ModulePath() {
     }
 }
 
-Caddon_helperModule::Caddon_helperModule() : main_thread_id_(::GetCurrentThreadId()) {}
+ServerModule::ServerModule() : main_thread_id_(::GetCurrentThreadId()) {}
 
-Caddon_helperModule::~Caddon_helperModule() = default;
+ServerModule::~ServerModule() = default;
 
-int Caddon_helperModule::WinMain(const wchar_t* arguments) {
+int ServerModule::WinMain(const wchar_t* arguments) {
     const Platform::ComApartment apartment;
     const HRESULT started = StartResult(apartment);
     if (FAILED(started)) {
@@ -82,10 +87,10 @@ int Caddon_helperModule::WinMain(const wchar_t* arguments) {
     }
 
     const Server::ServerCommand command = Server::ParseServerCommandLine(arguments ? arguments : L"");
-    per_user_ = command == Server::ServerCommand::kRegServerPerUser ||
-                command == Server::ServerCommand::kUnregServerPerUser;
+    const bool per_user = command == Server::ServerCommand::kRegServerPerUser ||
+                          command == Server::ServerCommand::kUnregServerPerUser;
     const Server::RegistrationScope scope =
-        per_user_ ? Server::RegistrationScope::kPerUser : Server::RegistrationScope::kMachine;
+        per_user ? Server::RegistrationScope::kPerUser : Server::RegistrationScope::kMachine;
     switch (command) {
         case Server::ServerCommand::kRegServer:
         case Server::ServerCommand::kRegServerPerUser:
@@ -100,7 +105,7 @@ int Caddon_helperModule::WinMain(const wchar_t* arguments) {
     return static_cast<int>(Run());
 }
 
-HRESULT Caddon_helperModule::Run() {
+HRESULT ServerModule::Run() {
     ClassRegistration registration;
     const HRESULT registered = registration.Register(&factory_);
     if (FAILED(registered)) {
@@ -145,11 +150,11 @@ HRESULT Caddon_helperModule::Run() {
     return S_OK;
 }
 
-unsigned long Caddon_helperModule::Raise() {
+unsigned long ServerModule::Raise() {
     return ::CoAddRefServerProcess();
 }
 
-unsigned long Caddon_helperModule::Lower() {
+unsigned long ServerModule::Lower() {
     const ULONG count = ::CoReleaseServerProcess();
     if (count == 0) {
         if (delayed_shutdown_ && shutdown_event_) {
@@ -161,13 +166,15 @@ unsigned long Caddon_helperModule::Lower() {
     return count;
 }
 
-DWORD WINAPI Caddon_helperModule::MonitorShutdown(void* module) {
-    auto* self = static_cast<Caddon_helperModule*>(module);
+DWORD WINAPI ServerModule::MonitorShutdown(void* module) {
+    auto* self = static_cast<ServerModule*>(module);
     ::WaitForSingleObject(self->shutdown_event_.get(), INFINITE);
     self->PostQuit();
     return 0;
 }
 
-void Caddon_helperModule::PostQuit() {
+void ServerModule::PostQuit() {
     ::PostThreadMessageW(main_thread_id_, WM_QUIT, 0, 0);
 }
+
+}  // namespace Quorvane::Folioprint::Server

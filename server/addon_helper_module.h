@@ -1,7 +1,7 @@
 #pragma once
 
-// The server program: COM initialisation, the command line, registration, and the local server's run from
-// class registration to shutdown.
+// ServerModule, the server program: COM initialisation, the command line, registration, and the local
+// server's run from class registration to shutdown.
 
 #include <windows.h>
 
@@ -11,18 +11,20 @@
 #include "platform/win32/unique_resource.h"
 #include "server/class_factory.h"
 
-class Caddon_helperModule final : public Quorvane::Folioprint::ServerLockCount {
+namespace Quorvane::Folioprint::Server {
+
+class ServerModule final : public ServerLockCount {
   public:
-    Caddon_helperModule();
-    Caddon_helperModule(const Caddon_helperModule&) = delete;
-    Caddon_helperModule& operator=(const Caddon_helperModule&) = delete;
-    ~Caddon_helperModule() override;
+    ServerModule();
+    ServerModule(const ServerModule&) = delete;
+    ServerModule& operator=(const ServerModule&) = delete;
+    ~ServerModule() override;
 
     // The whole program for the arguments after its name; answers the exit code.
-    int WinMain(const wchar_t* arguments);
+    [[nodiscard]] int WinMain(const wchar_t* arguments);
 
     // Serves creation requests until the last lock is given back, then pauses and returns.
-    HRESULT Run();
+    [[nodiscard]] HRESULT Run();
 
     // The lock count kept by the COM runtime; the last Lower shuts the server down.
     unsigned long Raise() override;
@@ -35,12 +37,13 @@ class Caddon_helperModule final : public Quorvane::Folioprint::ServerLockCount {
     DWORD time_out_ = 5000;  // for the monitor thread when start-up fails, doubled
     DWORD pause_ = 1000;     // after the message loop, before the process exits
     bool delayed_shutdown_ = true;
-    bool per_user_ = false;
     DWORD main_thread_id_;
-    Quorvane::Folioprint::Platform::unique_handle shutdown_event_;
+    Platform::unique_handle shutdown_event_;
     // Outlives the apartment: a client may still hold it through a stub that is only let go when COM ends.
-    Quorvane::Folioprint::Server::CAddonHelperClassFactory factory_;
+    CAddonHelperClassFactory factory_;
 };
 
 // The program's own full path.
-std::wstring ModulePath();
+[[nodiscard]] std::wstring ModulePath();
+
+}  // namespace Quorvane::Folioprint::Server

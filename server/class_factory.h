@@ -6,26 +6,21 @@
 
 #include <unknwn.h>
 
+#include "platform/win32/com_implements.h"
+
 namespace Quorvane::Folioprint::Server {
 
 // Lives as long as the server runs; its reference count only answers the COM runtime.
-class CAddonHelperClassFactory final : public IClassFactory {
+class CAddonHelperClassFactory final
+    : public Platform::ComImplements<CAddonHelperClassFactory, Platform::ComLifetime::kServerObject,
+                                     IClassFactory> {
   public:
     CAddonHelperClassFactory() = default;
-    CAddonHelperClassFactory(const CAddonHelperClassFactory&) = delete;
-    CAddonHelperClassFactory& operator=(const CAddonHelperClassFactory&) = delete;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override;
-    ULONG STDMETHODCALLTYPE Release() override;
 
     // E_POINTER, CLASS_E_NOAGGREGATION, E_OUTOFMEMORY, or the new object's QueryInterface result.
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** object) override;
     // TRUE raises the server's lock count, FALSE lowers it.
     HRESULT STDMETHODCALLTYPE LockServer(BOOL lock) override;
-
-  private:
-    volatile LONG ref_count_ = 0;
 };
 
 }  // namespace Quorvane::Folioprint::Server

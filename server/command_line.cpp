@@ -1,3 +1,5 @@
+// The server's switches and the scan of its command line for them.
+
 #include "server/command_line.h"
 
 #include <array>
@@ -18,16 +20,16 @@ constexpr std::array<Switch, 4> kSwitches = {{
     {L"UnregServerPerUser", ServerCommand::kUnregServerPerUser},
 }};
 
-bool IsWordEnd(wchar_t c) {
+bool IsWordEnd(wchar_t c) noexcept {
     return c == L' ' || c == L'\t' || c == L'\r' || c == L'\n';
 }
 
 // The switch names are ASCII, so folding ASCII letters is all the case-blind compare needs.
-wchar_t FoldAscii(wchar_t c) {
+wchar_t FoldAscii(wchar_t c) noexcept {
     return c >= L'A' && c <= L'Z' ? static_cast<wchar_t>(c - L'A' + L'a') : c;
 }
 
-bool IsWholeWordAt(std::wstring_view text, std::wstring_view word) {
+bool IsWholeWordAt(std::wstring_view text, std::wstring_view word) noexcept {
     if (text.size() < word.size()) {
         return false;
     }
@@ -41,7 +43,7 @@ bool IsWholeWordAt(std::wstring_view text, std::wstring_view word) {
 
 }  // namespace
 
-ServerCommand ParseServerCommandLine(std::wstring_view arguments) {
+ServerCommand ParseServerCommandLine(std::wstring_view arguments) noexcept {
     for (size_t at = arguments.find_first_of(L"-/"); at != std::wstring_view::npos;
          at = arguments.find_first_of(L"-/", at + 1)) {
         const std::wstring_view word = arguments.substr(at + 1);

@@ -17,6 +17,6 @@ enum class ServerCommand {
 // Scans the arguments (the command line after the program name) for "-" and "/"; the whole word after one of
 // them is compared with the switch names, case ignored, and the first match decides. Anything else runs the
 // server.
-ServerCommand ParseServerCommandLine(std::wstring_view arguments);
+[[nodiscard]] ServerCommand ParseServerCommandLine(std::wstring_view arguments) noexcept;
 
 }  // namespace Quorvane::Folioprint::Server

@@ -1,7 +1,10 @@
+// The server's registry entries (a table, written and removed step by step) and type library registration.
+
 #include "server/registration.h"
 
 #include <oleauto.h>
 
+#include <iterator>
 #include <string_view>
 
 #include "platform/win32/unique_resource.h"
@@ -148,9 +151,9 @@ bool RunsUnderWine() {
 
 // Under Wine the library is also entered for the neutral locale (see kNeutralLocale).
 std::wstring NeutralLocaleKey(const TLIBATTR& attributes) {
-    wchar_t library_id[40] = {};
-    ::StringFromGUID2(attributes.guid, library_id, 40);
-    wchar_t version[16] = {};
+    wchar_t library_id[39] = {};  // "{8-4-4-4-12}": 38 characters and the terminating zero
+    ::StringFromGUID2(attributes.guid, library_id, static_cast<int>(std::size(library_id)));
+    wchar_t version[16] = {};  // "%x.%x" of two 16-bit numbers: at most 9 characters and the zero
     ::wsprintfW(version, L"%x.%x", attributes.wMajorVerNum, attributes.wMinorVerNum);
     return std::wstring(L"TypeLib\\") + library_id + L"\\" + version + L"\\" + std::wstring(kNeutralLocale);
 }

@@ -15,10 +15,10 @@ enum class RegistrationScope {
 
 // Writes the AppID entries, then the class entries (with the elevation policy), then registers the type
 // library embedded in the program at `module_path`. Stops at the first failing step and answers its result.
-HRESULT RegisterServer(const std::wstring& module_path, RegistrationScope scope);
+[[nodiscard]] HRESULT RegisterServer(const std::wstring& module_path, RegistrationScope scope);
 
 // Removes the class entries, unregisters the type library, then removes the AppID entries. Entries that are
 // already gone are not a failure; otherwise stops at the first failing step.
-HRESULT UnregisterServer(const std::wstring& module_path, RegistrationScope scope);
+[[nodiscard]] HRESULT UnregisterServer(const std::wstring& module_path, RegistrationScope scope);
 
 }  // namespace Quorvane::Folioprint::Server

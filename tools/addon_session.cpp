@@ -32,6 +32,12 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// Waits of the demonstration, generous for a loaded machine under Wine.
+constexpr DWORD kDriverWaitMs = 30000;                  // driver-sim only opens, prints and marks the record
+constexpr auto kFinishWait = std::chrono::seconds(10);  // IsPrintFinished polled until then
+constexpr DWORD kPollMs = 100;
+constexpr DWORD kServerEndWaitMs = 15000;  // the server ends about 1 s after the release
+
 std::string Utf8(const std::wstring& text) {
     return Platform::Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size()));
 }
@@ -40,8 +46,9 @@ std::u16string U16(const std::wstring& text) {
     return std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size());
 }
 
-std::wstring Text(BSTR text) {
-    return text ? std::wstring(text, ::SysStringLen(text)) : std::wstring();
+// The whole of a string the server returned (null is empty).
+std::wstring ResultText(BSTR result) {
+    return result ? std::wstring(result, ::SysStringLen(result)) : std::wstring();
 }
 
 void Say(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -135,9 +142,9 @@ bool RunDriver() {
     }
     const unique_handle process_handle(process.hProcess);
     const unique_handle thread_handle(process.hThread);
-    if (::WaitForSingleObject(process_handle.get(), 30000) != WAIT_OBJECT_0) {
+    if (::WaitForSingleObject(process_handle.get(), kDriverWaitMs) != WAIT_OBJECT_0) {
         ::TerminateProcess(process_handle.get(), 1);
-        Say("   driver-sim did not finish within 30 seconds");
+        Say("   driver-sim did not finish within %lu seconds", kDriverWaitMs / 1000);
         return false;
     }
     DWORD code = 1;
@@ -203,9 +210,10 @@ class Session {
         while (result == S_OK) {
             ++found;
             if (first_file_.empty()) {
-                first_file_ = Text(path.get());
+                first_file_ = ResultText(path.get());
             }
-            Say("   %s  ->  \"%s\"", Utf8(Text(path.get())).c_str(), Utf8(Text(name.get())).c_str());
+            Say("   %s  ->  \"%s\"", Utf8(ResultText(path.get())).c_str(),
+                Utf8(ResultText(name.get())).c_str());
             result = helper_.get()->PSFindNext(path.put(), name.put());
         }
         helper_.get()->PSFindClose();
@@ -260,16 +268,17 @@ class Session {
         const Clock::time_point start = Clock::now();
         SHORT finished = 0;
         int polls = 0;
-        while (Clock::now() - start < std::chrono::seconds(10)) {
+        while (Clock::now() - start < kFinishWait) {
             ++polls;
             const HRESULT result = helper_.get()->IsPrintFinished(&finished);
             if (result == S_OK && finished == 1) {
                 break;
             }
-            ::Sleep(100);
+            ::Sleep(kPollMs);
         }
         if (finished != 1) {
-            Say("   IsPrintFinished still answers %d after 10 seconds", finished);
+            Say("   IsPrintFinished still answers %d after %ld seconds", finished,
+                static_cast<long>(kFinishWait.count()));
             Fail("the job was not reported finished");
             return false;
         }
@@ -288,8 +297,9 @@ class Session {
             Say("   the server process could not be watched from here");
             return 0;
         }
-        if (::WaitForSingleObject(server_.get(), 15000) != WAIT_OBJECT_0) {
-            return Fail("the server process was still running 15 seconds after the release");
+        if (::WaitForSingleObject(server_.get(), kServerEndWaitMs) != WAIT_OBJECT_0) {
+            Say("   still running %lu seconds after the release", kServerEndWaitMs / 1000);
+            return Fail("the server process did not end after the release");
         }
         Say("   the server process ended %ld ms after the release", Milliseconds(Clock::now() - released));
         return 0;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <string_view>
 
 #include "helper/job_record.h"
 #include "platform/text.h"
@@ -41,6 +42,8 @@ constexpr char kUsage[] =
     "\n"
     "exit codes: 0 done; 1 the section could not be created, opened or mapped; 2 usage error;\n"
     "            3 --no-create and no record exists; 4 the record's version is below 605\n";
+
+constexpr std::wstring_view kFinishWith = L"--finish=";  // followed by the value to set
 
 std::string Utf8(const std::wstring& text) {
     return Platform::Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size()));
@@ -100,7 +103,8 @@ int wmain(int argc, wchar_t** argv) {
             ++i;
         } else if (arg == L"--finish") {
             finish = true;
-        } else if (arg.rfind(L"--finish=", 0) == 0 && ParseNumber(arg.substr(9), &finish_value)) {
+        } else if (arg.rfind(kFinishWith, 0) == 0 &&
+                   ParseNumber(arg.substr(kFinishWith.size()), &finish_value)) {
             finish = true;
         } else if (arg == L"--hold" && has_value && ParseNumber(argv[i + 1], &hold)) {
             ++i;

@@ -1,3 +1,5 @@
+// The printer selector library's exports: the selected printer and the choice among the product's printers.
+
 #include "helper/selector/selector.h"
 
 #include <windows.h>

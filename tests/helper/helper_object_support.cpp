@@ -1,3 +1,5 @@
+// The helper tests' debugger-output capture, helper object, and test printer in the Wine prefix.
+
 #include "tests/helper/helper_object_support.h"
 
 #include <windows.h>

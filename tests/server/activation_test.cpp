@@ -32,7 +32,7 @@ using Clock = std::chrono::steady_clock;
 constexpr DWORD kTestBoundMs = 90000;
 constexpr DWORD kServerEndBoundMs = 15000;
 
-std::wstring Text(BSTR text) {
+std::wstring ResultText(BSTR text) {
     return text ? std::wstring(text, ::SysStringLen(text)) : std::wstring();
 }
 
@@ -131,17 +131,17 @@ TEST_F(ActivationTest, OperationsAreCalledInTheServersProcess) {
     unique_bstr name;
     const unique_bstr folder_text = Bstr(folder_path);
     EXPECT_EQ(helper.get()->PSFindFirst(folder_text.get(), path.put(), name.put()), S_OK);
-    EXPECT_EQ(Text(path.get()), folder_path + L"\\office.ps4");
-    EXPECT_EQ(Text(name.get()), L"Office documents");
+    EXPECT_EQ(ResultText(path.get()), folder_path + L"\\office.ps4");
+    EXPECT_EQ(ResultText(name.get()), L"Office documents");
     EXPECT_EQ(helper.get()->PSFindNext(path.put(), name.put()), S_FALSE);
-    EXPECT_EQ(Text(path.get()), L"");
-    EXPECT_EQ(Text(name.get()), L"");
+    EXPECT_EQ(ResultText(path.get()), L"");
+    EXPECT_EQ(ResultText(name.get()), L"");
     EXPECT_EQ(helper.get()->PSFindClose(), S_OK);
 
     const unique_bstr unknown_name = Bstr(L"no such settings");
     unique_bstr resolved;
     EXPECT_EQ(helper.get()->NP2FP(unknown_name.get(), resolved.put()), S_FALSE);
-    EXPECT_EQ(Text(resolved.get()), L"no such settings");
+    EXPECT_EQ(ResultText(resolved.get()), L"no such settings");
 
     // The job record: published by the server, finished by the driver's side in a third process.
     SHORT finished = -1;

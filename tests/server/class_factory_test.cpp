@@ -62,6 +62,26 @@ class ClassFactoryTest : public ::testing::Test {
     CAddonHelperClassFactory factory_;
 };
 
+TEST_F(ClassFactoryTest, AnswersIUnknownAndIClassFactoryAndOnlyCounts) {
+    for (const IID* iid : {&IID_IUnknown, &IID_IClassFactory}) {
+        void* object = nullptr;
+        ASSERT_EQ(factory_.QueryInterface(*iid, &object), S_OK);
+        EXPECT_EQ(object, static_cast<IClassFactory*>(&factory_));
+    }
+    for (const IID* iid : {&IID_Izelk_AddonHelper2, &IID_IDispatch, &IID_IClassFactory2, &IID_IMarshal}) {
+        void* object = &factory_;
+        EXPECT_EQ(factory_.QueryInterface(*iid, &object), E_NOINTERFACE);
+        EXPECT_EQ(object, nullptr);
+    }
+    EXPECT_EQ(factory_.QueryInterface(IID_IUnknown, nullptr), E_POINTER);
+    // The two references handed out above; the last release leaves the object as it is.
+    EXPECT_EQ(factory_.AddRef(), 3u);
+    EXPECT_EQ(factory_.Release(), 2u);
+    EXPECT_EQ(factory_.Release(), 1u);
+    EXPECT_EQ(factory_.Release(), 0u);
+    EXPECT_EQ(factory_.AddRef(), 1u);
+}
+
 TEST_F(ClassFactoryTest, RefusedCreationsLeaveNoObjectBehind) {
     const unsigned long locks = Locks();
     Outer outer;

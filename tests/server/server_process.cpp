@@ -1,3 +1,5 @@
+// Running addon_helper.exe and watching its processes, for the server tests.
+
 #include "tests/server/server_process.h"
 #include "platform/win32/processes.h"
 
