@@ -1,8 +1,10 @@
 // Reading and writing a settings document, each beside what the JSON library alone does with the same
-// bytes: the reader against its bare parse, the writer against its bare serialisation of the parsed tree.
+// bytes: the reader against its bare parse of the same stream, the writer against its bare serialisation of
+// the document's tree into a buffer with room for it (the writer's own output is a buffer too).
 
 #include <benchmark/benchmark.h>
 
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -14,7 +16,8 @@ namespace {
 
 using namespace Quorvane::Folioprint;
 
-constexpr double kGoalRatio = 1.5;
+constexpr double kGoalRatio = 1.2;
+constexpr size_t kTypicalDocumentSize = 8192;
 
 // A fully used settings set's document, about 4 KB.
 const std::string& TypicalDocument() {
@@ -74,7 +77,9 @@ void WriteBaseline(benchmark::State& state) {
     for (auto _ : state) {
         std::ostringstream out;
         out.write("\xEF\xBB\xBF", 3);
-        const std::string text = tree.serialize(true);
+        std::string text;
+        text.reserve(kTypicalDocumentSize);
+        tree.serialize(std::back_inserter(text), true);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         benchmark::DoNotOptimize(out);
     }

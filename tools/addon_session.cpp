@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <objbase.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -118,15 +119,19 @@ std::vector<DWORD> ServerProcesses() {
     return Platform::ProcessIdsNamed(L"addon_helper.exe");
 }
 
+// To wait for the server's end and to read its memory use.
+constexpr DWORD kServerAccess = SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION;
+
 // The server process that appeared with the object (or the one already running).
 unique_handle FindServerProcess(const std::vector<DWORD>& before) {
     const std::vector<DWORD> after = ServerProcesses();
     for (DWORD id : after) {
         if (std::find(before.begin(), before.end(), id) == before.end()) {
-            return unique_handle(::OpenProcess(SYNCHRONIZE, FALSE, id));
+            return unique_handle(::OpenProcess(kServerAccess, FALSE, id));
         }
     }
-    return after.empty() ? unique_handle() : unique_handle(::OpenProcess(SYNCHRONIZE, FALSE, after.front()));
+    return after.empty() ? unique_handle()
+                         : unique_handle(::OpenProcess(kServerAccess, FALSE, after.front()));
 }
 
 // driver-sim, beside this program, opens the published record, prints it and marks the job finished.
@@ -290,6 +295,12 @@ class Session {
     }
 
     int ReleaseAndWatchServer() {
+        PROCESS_MEMORY_COUNTERS memory = {};
+        memory.cb = sizeof(memory);
+        if (server_ && ::GetProcessMemoryInfo(server_.get(), &memory, sizeof(memory))) {
+            Say("   the server's peak working set during the session: %lu KB",
+                static_cast<unsigned long>(memory.PeakWorkingSetSize / 1024));
+        }
         Say("9. Releasing the helper object; the server should end about a second later");
         const Clock::time_point released = Clock::now();
         helper_.reset();

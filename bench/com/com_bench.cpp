@@ -4,7 +4,8 @@
 //   BM_ComCreate     CoCreateInstance (local server) to the first answered call, each a cold start: the
 //                    previous server process has ended first, so every sample pays a process start
 //   BM_ComRoundTrip  one call: IsPrintFinished against the reference's Answer
-//   BM_ComServerStart (no goal) the server started as the COM runtime starts it, to its message loop
+//   BM_ComServerStart the server started as the COM runtime starts it, to its class object registered and its
+//                    message loop running
 // The two sides take turns, so drift in the machine's load falls on both. Prints a table and, with
 // --out=PATH, writes the medians as a Google Benchmark JSON report (aggregate "median", the goal as the
 // counter goal_ratio) for scripts/bench. The times are wall-clock times; they stand in cpu_time too, since
@@ -391,15 +392,17 @@ int Run(const std::wstring& out, int starts, int calls) {
         results.push_back(
             {std::string("BM_ComRoundTrip/") + kSides[which].role, &round_trip[which], which == 0});
     }
-    // No goal of its own: it tells what BM_ComCreate cannot see under Wine.
+    // It tells what BM_ComCreate cannot see under Wine.
     for (int which = 0; which < 2; ++which) {
-        results.push_back({std::string("BM_ComServerStart/") + kSides[which].role, &start[which], false});
+        results.push_back(
+            {std::string("BM_ComServerStart/") + kSides[which].role, &start[which], which == 0});
     }
     PrintTable(results);
     std::printf(
-        "com-bench: BM_ComCreate ours/baseline %.2fx, BM_ComRoundTrip ours/baseline %.2fx (goal %.2fx)\n",
+        "com-bench: BM_ComCreate ours/baseline %.2fx, BM_ComRoundTrip ours/baseline %.2fx, BM_ComServerStart "
+        "ours/baseline %.2fx (goal %.2fx)\n",
         creation[0].Median() / creation[1].Median(), round_trip[0].Median() / round_trip[1].Median(),
-        kGoalRatio);
+        start[0].Median() / start[1].Median(), kGoalRatio);
     if (!out.empty() && !WriteReport(out.c_str(), results)) {
         std::printf("com-bench: could not write %ls\n", out.c_str());
         return 1;

@@ -58,7 +58,9 @@ class TreeBuilder {
     template <typename Iter>
     bool parse_object_item(picojson::input<Iter>& in, const std::string& key) {
         picojson::object& members = out_->get<picojson::object>();
-        TreeBuilder child(&members[key], depth_left_, too_deep_);
+        // Documents list their members in order, so the new one normally goes last; a repeated name still
+        // gives the member already there, as members[key] would.
+        TreeBuilder child(&members.try_emplace(members.end(), key)->second, depth_left_, too_deep_);
         return picojson::_parse(child, in);
     }
     bool parse_object_stop() { return true; }

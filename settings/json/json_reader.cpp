@@ -1,5 +1,8 @@
+// The JSON reader: a settings document read into a settings set.
+
 #include <algorithm>
 #include <istream>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,10 +24,30 @@ using Json::IntRule;
 // The document's structure is broken where it matters: stop, keeping what was stored so far.
 struct Unreadable {};
 
-const picojson::value* Find(const picojson::object& object, const char* name) {
-    const auto it = object.find(name);
-    return it == object.end() ? nullptr : &it->second;
-}
+// The members of one object, looked up by name. The member lists ask for names in ascending byte order, the
+// object's own order, so each lookup goes on from where the last one stopped; a name asked out of order
+// starts again from the first member. No key is copied to look it up.
+class Members {
+  public:
+    explicit Members(const picojson::object& object) : object_(object), next_(object.begin()) {}
+    Members(const Members&) = delete;
+    Members& operator=(const Members&) = delete;
+
+    const picojson::value* Find(const char* name) const {
+        // Every member before next_ sorts before the name asked last; go on from there if before this one.
+        if (next_ != object_.begin() && std::prev(next_)->first.compare(name) >= 0) {
+            next_ = object_.begin();
+        }
+        while (next_ != object_.end() && next_->first.compare(name) < 0) {
+            ++next_;
+        }
+        return next_ != object_.end() && next_->first.compare(name) == 0 ? &next_->second : nullptr;
+    }
+
+  private:
+    const picojson::object& object_;
+    mutable picojson::object::const_iterator next_;
+};
 
 // A field's current value as the signed number the rules work on (u8 and u16 zero-extended).
 template <typename Field>
@@ -56,10 +79,10 @@ Field Narrow(int32_t value, const IntRule& rule) {
 // Reads the members of one section object into a record; a member of the wrong kind counts as absent.
 class MemberReader {
   public:
-    explicit MemberReader(const picojson::object& object) : object_(object) {}
+    explicit MemberReader(const picojson::object& object) : members_(object) {}
 
     void Bool(const char* name, bool& field, std::optional<bool> fallback = std::nullopt) const {
-        const picojson::value* value = Find(object_, name);
+        const picojson::value* value = members_.Find(name);
         if (value && value->is<bool>()) {
             field = value->get<bool>();
         } else if (fallback) {
@@ -70,7 +93,7 @@ class MemberReader {
     template <typename Field>
     void Int(const char* name, Field& field, const IntRule& rule,
              std::optional<int32_t> fallback = std::nullopt) const {
-        const picojson::value* value = Find(object_, name);
+        const picojson::value* value = members_.Find(name);
         int32_t number = 0;
         if (value && value->is<double>()) {
             number = Json::ToInt32(value->get<double>());
@@ -81,14 +104,14 @@ class MemberReader {
     }
 
     void Unsigned(const char* name, uint32_t& field) const {
-        const picojson::value* value = Find(object_, name);
+        const picojson::value* value = members_.Find(name);
         if (value && value->is<double>()) {
             field = Json::ToUint32(value->get<double>());
         }
     }
 
     void Float(const char* name, float& field, std::optional<Json::FloatRange> range = std::nullopt) const {
-        const picojson::value* value = Find(object_, name);
+        const picojson::value* value = members_.Find(name);
         if (value && value->is<double>()) {
             field = Json::ToFloat(value->get<double>());
         }
@@ -102,7 +125,7 @@ class MemberReader {
     }
 
     void Text(const char* name, std::u16string& field) const {
-        const picojson::value* value = Find(object_, name);
+        const picojson::value* value = members_.Find(name);
         if (value && value->is<std::string>()) {
             field = Json::ToText(value->get<std::string>());
         } else {
@@ -112,13 +135,13 @@ class MemberReader {
 
     // Absent leaves the field as it was; present, it reads as any other text.
     void KeptText(const char* name, std::u16string& field) const {
-        if (Find(object_, name)) {
+        if (members_.Find(name)) {
             Text(name, field);
         }
     }
 
     void FontNames(const char* name, FontNameSet& fonts) const {
-        const picojson::value* value = Find(object_, name);
+        const picojson::value* value = members_.Find(name);
         if (!value) {
             return;
         }
@@ -136,7 +159,7 @@ class MemberReader {
     template <typename Record, typename Members>
     void Object(const char* name, Record& record, const Members& members,
                 Json::ObjectForm /*form*/ = Json::ObjectForm::kFull) const {
-        const picojson::value* value = Find(object_, name);
+        const picojson::value* value = members_.Find(name);
         if (!value) {
             return;
         }
@@ -148,7 +171,7 @@ class MemberReader {
     }
 
   private:
-    const picojson::object& object_;
+    Members members_;
 };
 
 // A section's new record: the defaults, or for a merging read a copy of the current one.
@@ -190,8 +213,8 @@ bool ReadValue(const picojson::value& value, std::u16string* out) {
 }
 
 template <typename T>
-void ReadScalarTable(const picojson::object& addition, const char* name, AdditionMap<T>& table) {
-    const picojson::value* value = Find(addition, name);
+void ReadScalarTable(const Members& addition, const char* name, AdditionMap<T>& table) {
+    const picojson::value* value = addition.Find(name);
     if (!value) {
         return;
     }
@@ -211,8 +234,8 @@ void ReadScalarTable(const picojson::object& addition, const char* name, Additio
 
 // An empty array removes its key.
 template <typename T>
-void ReadListTable(const picojson::object& addition, const char* name, AdditionMap<std::vector<T>>& table) {
-    const picojson::value* value = Find(addition, name);
+void ReadListTable(const Members& addition, const char* name, AdditionMap<std::vector<T>>& table) {
+    const picojson::value* value = addition.Find(name);
     if (!value) {
         return;
     }
@@ -242,7 +265,8 @@ void ReadListTable(const picojson::object& addition, const char* name, AdditionM
     }
 }
 
-void ReadAddition(const picojson::object& addition, AdditionRecord& record) {
+void ReadAddition(const picojson::object& object, AdditionRecord& record) {
+    const Members addition(object);
     ReadScalarTable(addition, "Int", record.Int);
     ReadScalarTable(addition, "Bool", record.Bool);
     ReadScalarTable(addition, "Float", record.Float);
@@ -253,8 +277,8 @@ void ReadAddition(const picojson::object& addition, AdditionRecord& record) {
     ReadListTable(addition, "Str_Array", record.Str_Array);
 }
 
-void ReadComments(const picojson::object& document, CommentTable& comments) {
-    const picojson::value* value = Find(document, "PSComment");
+void ReadComments(const Members& document, CommentTable& comments) {
+    const picojson::value* value = document.Find("PSComment");
     if (!value || !value->is<picojson::array>()) {
         throw Unreadable{};
     }
@@ -288,13 +312,13 @@ uint32_t PrintSettings_impl::ReadJson(std::istream& in, bool merge) {
     if (!tree.is<picojson::object>()) {
         return kResultNotLoadable;
     }
-    const picojson::object& document = tree.get<picojson::object>();
+    const Members document(tree.get<picojson::object>());
 
     // Stored one after the other, so a failure keeps what came before it.
     try {
-        const picojson::value* name = Find(document, "PSName");
+        const picojson::value* name = document.Find("PSName");
         PSName = name && name->is<std::string>() ? Json::ToText(name->get<std::string>()) : std::u16string();
-        const picojson::value* version = Find(document, "PSVersion");
+        const picojson::value* version = document.Find("PSVersion");
         PSVersion = version && version->is<double>()
                         ? static_cast<uint32_t>(Json::ToInt32(version->get<double>()))
                         : kDefaultPSVersion;
@@ -304,7 +328,7 @@ uint32_t PrintSettings_impl::ReadJson(std::istream& in, bool merge) {
             using Record = std::remove_reference_t<decltype(current)>;
             Record fresh;
             FreshRecord(fresh, current, merge);
-            if (const picojson::value* value = Find(document, section)) {
+            if (const picojson::value* value = document.Find(section)) {
                 if (!value->is<picojson::object>()) {
                     throw Unreadable{};
                 }
@@ -316,7 +340,7 @@ uint32_t PrintSettings_impl::ReadJson(std::istream& in, bool merge) {
 
         AdditionRecord addition;
         FreshRecord(addition, Addition.data(), merge);
-        if (const picojson::value* value = Find(document, "Addition")) {
+        if (const picojson::value* value = document.Find("Addition")) {
             if (!value->is<picojson::object>()) {
                 throw Unreadable{};
             }

@@ -1,11 +1,17 @@
+// The JSON writer: a settings set as the text of its settings document.
+
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,11 +29,11 @@ using Json::ObjectForm;
 
 constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
-// Room for a typical document, so the text rarely grows while it is serialised.
+// Room for a typical document, so the text rarely grows while it is written.
 constexpr size_t kTypicalDocumentSize = 8192;
 
-// The output iterator the serialiser writes through: one character at a time, so the common case is kept
-// to a compare and a store. Copies share the text (the serialiser passes its iterator by value).
+// The output iterator the library's formatting writes through: one character at a time, so the common case
+// is kept to a compare and a store. Copies share the text (the library passes its iterator by value).
 class TextAppender {
   public:
     struct Text {
@@ -58,20 +64,155 @@ class TextAppender {
     Text* text_;
 };
 
-// The serialiser copies escape sequences with an unqualified copy(first, last, out); this is the one it finds
-// for our iterator.
+// The library's escaping copies escape sequences with an unqualified copy(first, last, out); this is the one
+// it finds for our iterator.
 TextAppender copy(const char* first, const char* last, TextAppender out) {
     return std::copy(first, last, out);
 }
 
-// A number the library can hold; a NaN or an infinity throws std::overflow_error.
-picojson::value Number(double number) {
-    return picojson::value(number);
-}
+// The document's text, laid out exactly as the library's indented serialisation lays out a value tree (an
+// opening bracket, each member or element on a line of its own indented by two spaces a level, commas at
+// line ends, the closing bracket on a line of its own; {} and [] when empty; a line feed after the root).
+// Numbers and string escapes are the library's own. Writing straight from the set spares building and freeing
+// the tree; the caller writes members in ascending byte order of their names, the tree's order.
+class DocumentText {
+  public:
+    // A point to go back to when an object turns out to have nothing to say.
+    struct Mark {
+        size_t used;
+        int depth;
+        bool first;
+    };
 
-picojson::value String(std::u16string_view text) {
-    return picojson::value(Json::ToUtf8(text));
-}
+    DocumentText() { text_.bytes.resize(kTypicalDocumentSize); }
+
+    std::string_view view() const { return std::string_view(text_.bytes.data(), text_.used); }
+
+    Mark mark() const { return {text_.used, depth_, first_}; }
+    void Restore(const Mark& mark) {
+        text_.used = mark.used;
+        depth_ = mark.depth;
+        first_ = mark.first;
+    }
+    // Whether the innermost open object or array has no member yet.
+    bool empty() const { return first_; }
+
+    void Open(char bracket) {
+        Put(bracket);
+        ++depth_;
+        first_ = true;
+    }
+    void Close(char bracket) {
+        --depth_;
+        if (!first_) {
+            NewLine();
+        }
+        Put(bracket);
+        first_ = false;
+        if (depth_ == 0) {
+            Put('\n');
+        }
+    }
+
+    void Key(std::string_view name) {
+        Element();
+        Quoted(name);
+        Put(':');
+        Put(' ');
+    }
+    // Starts an array element.
+    void Element() {
+        if (!first_) {
+            Put(',');
+        }
+        first_ = false;
+        NewLine();
+    }
+
+    void Bool(bool value) { Append(value ? std::string_view("true") : std::string_view("false")); }
+    // A NaN or an infinity throws std::overflow_error, as the library refuses it.
+    void Number(double number) {
+        // A whole number below 2^53 is the library's "%.f": its digits, "-0" for negative zero.
+        if (std::fabs(number) < kWholeNumberLimit && std::trunc(number) == number) {
+            if (number == 0 && std::signbit(number)) {
+                Append("-0");
+                return;
+            }
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof(digits), static_cast<int64_t>(number)).ptr;
+            Append(std::string_view(digits, static_cast<size_t>(end - digits)));
+            return;
+        }
+        picojson::value(number).serialize(TextAppender(&text_));
+    }
+
+    // UTF-16 text up to its first NUL, as UTF-8.
+    void String(std::u16string_view text) {
+        text = text.substr(0, std::min(text.find(u'\0'), text.size()));
+        // Settings texts are nearly always ASCII; those need no conversion.
+        if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; })) {
+            Put('"');
+            for (const char16_t unit : text) {
+                Escaped(static_cast<char>(unit));
+            }
+            Put('"');
+            return;
+        }
+        Quoted(Json::ToUtf8(text));
+    }
+    void Quoted(std::string_view utf8) {
+        Put('"');
+        for (const char c : utf8) {
+            Escaped(c);
+        }
+        Put('"');
+    }
+
+  private:
+    static constexpr double kWholeNumberLimit = 9007199254740992.0;  // 2^53
+
+    void Put(char c) {
+        if (text_.used == text_.bytes.size()) [[unlikely]] {
+            Grow(1);
+        }
+        text_.bytes[text_.used++] = c;
+    }
+    void Append(std::string_view bytes) {
+        if (text_.bytes.size() - text_.used < bytes.size()) [[unlikely]] {
+            Grow(bytes.size());
+        }
+        std::memcpy(text_.bytes.data() + text_.used, bytes.data(), bytes.size());
+        text_.used += bytes.size();
+    }
+    [[gnu::noinline]] void Grow(size_t more) { text_.bytes.resize((text_.used + more) * 2); }
+
+    // A byte of a string; the library escapes the few that JSON or its own rules call for.
+    void Escaped(char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F && c != '"' && c != '\\' && c != '/') {
+            Put(c);
+            return;
+        }
+        picojson::serialize_str_char<TextAppender> escape{TextAppender(&text_)};
+        escape(c);
+    }
+    void NewLine() {
+        static constexpr std::string_view kLineStart = "\n                                ";
+        const size_t length = 1 + static_cast<size_t>(depth_ * picojson::INDENT_WIDTH);
+        if (length <= kLineStart.size()) {
+            Append(kLineStart.substr(0, length));
+            return;
+        }
+        Put('\n');
+        for (int i = 0; i < depth_ * picojson::INDENT_WIDTH; ++i) {
+            Put(' ');
+        }
+    }
+
+    TextAppender::Text text_;
+    int depth_ = 0;
+    bool first_ = true;
+};
 
 // u8 and u16 fields and colours are written unsigned; other 32-bit fields as signed numbers.
 template <typename Field>
@@ -85,26 +226,33 @@ double IntNumber(Field field, const IntRule& rule) {
     }
 }
 
-// Puts every member of a record into an object, with the field's value as it stands.
+// Writes every member of a record, with the field's value as it stands, in the member list's order (which is
+// ascending byte order of the names).
 class MemberWriter {
   public:
-    MemberWriter(picojson::object& out, ObjectForm form) : out_(out), form_(form) {}
+    MemberWriter(DocumentText& out, ObjectForm form) : out_(out), form_(form) {}
 
     bool WroteText() const { return wrote_text_; }
 
     void Bool(const char* name, bool field, std::optional<bool> = std::nullopt) {
-        Put(name, picojson::value(field));
+        out_.Key(name);
+        out_.Bool(field);
     }
 
     template <typename Field>
     void Int(const char* name, Field field, const IntRule& rule, std::optional<int32_t> = std::nullopt) {
-        Put(name, Number(IntNumber(field, rule)));
+        out_.Key(name);
+        out_.Number(IntNumber(field, rule));
     }
 
-    void Unsigned(const char* name, uint32_t field) { Put(name, Number(field)); }
+    void Unsigned(const char* name, uint32_t field) {
+        out_.Key(name);
+        out_.Number(field);
+    }
 
     void Float(const char* name, float field, std::optional<Json::FloatRange> = std::nullopt) {
-        Put(name, Number(field));
+        out_.Key(name);
+        out_.Number(field);
     }
 
     void Text(const char* name, const std::u16string& field) {
@@ -112,139 +260,202 @@ class MemberWriter {
             return;
         }
         wrote_text_ = true;
-        Put(name, String(field));
+        out_.Key(name);
+        out_.String(field);
     }
 
     void KeptText(const char* name, const std::u16string& field) { Text(name, field); }
 
     void FontNames(const char* name, const FontNameSet& fonts) {
-        picojson::array names;
-        names.reserve(fonts.size());
+        out_.Key(name);
+        out_.Open('[');
         for (const std::u16string& font : fonts) {
-            names.push_back(String(font));
+            out_.Element();
+            out_.String(font);
         }
-        Put(name, picojson::value(std::move(names)));
+        out_.Close(']');
     }
 
     template <typename Record, typename Members>
     void Object(const char* name, const Record& record, const Members& members,
                 ObjectForm form = ObjectForm::kFull) {
-        picojson::object nested;
-        MemberWriter writer(nested, form);
+        const DocumentText::Mark before = out_.mark();
+        out_.Key(name);
+        out_.Open('{');
+        MemberWriter writer(out_, form);
         members(record, writer);
         if (form == ObjectForm::kNonEmptyTexts && !writer.WroteText()) {
+            out_.Restore(before);
             return;
         }
-        Put(name, picojson::value(std::move(nested)));
+        out_.Close('}');
     }
 
   private:
-    // The member lists come in the document's order: a new member normally belongs at the end.
-    void Put(const char* name, picojson::value value) {
-        out_.emplace_hint(out_.end(), name, std::move(value));
-    }
-
-    picojson::object& out_;
+    DocumentText& out_;
     ObjectForm form_;
     bool wrote_text_ = false;
 };
 
-picojson::value Element(bool value) {
-    return picojson::value(value);
+void Value(DocumentText& out, bool value) {
+    out.Bool(value);
 }
-picojson::value Element(int32_t value) {
-    return Number(value);
+void Value(DocumentText& out, int32_t value) {
+    out.Number(value);
 }
-picojson::value Element(float value) {
-    return Number(value);
+void Value(DocumentText& out, float value) {
+    out.Number(value);
 }
-picojson::value Element(const std::u16string& value) {
-    return String(value);
+void Value(DocumentText& out, const std::u16string& value) {
+    out.String(value);
+}
+template <typename T>
+void Value(DocumentText& out, const std::vector<T>& list) {
+    out.Open('[');
+    for (const T& element : list) {
+        out.Element();
+        Value(out, element);
+    }
+    out.Close(']');
 }
 
-// Of the scalar tables only the entries that say something are kept; the table only when one is.
+// A table's entries to write, under their UTF-8 names in ascending byte order. Distinct keys may meet in one
+// name (text after a NUL is cut, lone surrogates become U+FFFD); the first of them in the table's order is
+// written, as an object keeps the first of equal names put into it.
 template <typename T, typename Keep>
-void PutScalarTable(picojson::object& addition, const char* name, const AdditionMap<T>& table, Keep keep) {
-    picojson::object entries;
+std::vector<std::pair<std::string, const T*>> TableEntries(const AdditionMap<T>& table, Keep keep) {
+    std::vector<std::pair<std::string, const T*>> entries;
+    entries.reserve(table.size());
     for (const auto& [key, value] : table) {
         if (keep(value)) {
-            entries.emplace_hint(entries.end(), Json::ToUtf8(key), Element(value));
+            entries.emplace_back(Json::ToUtf8(key), &value);
         }
     }
-    if (!entries.empty()) {
-        addition.emplace(name, picojson::value(std::move(entries)));
+    const auto before = [](const auto& a, const auto& b) { return a.first < b.first; };
+    // UTF-16 order is UTF-8 order unless a key holds a surrogate, a NUL or a character above U+D7FF.
+    if (std::adjacent_find(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+            return !(a.first < b.first);
+        }) != entries.end()) {
+        std::stable_sort(entries.begin(), entries.end(), before);
+        entries.erase(std::unique(entries.begin(), entries.end(),
+                                  [](const auto& a, const auto& b) { return a.first == b.first; }),
+                      entries.end());
     }
+    return entries;
 }
 
-template <typename T>
-void PutListTable(picojson::object& addition, const char* name, const AdditionMap<std::vector<T>>& table) {
-    if (table.empty()) {
+// A table as an object of its entries; nothing when no entry is kept.
+template <typename T, typename Keep>
+void PutTable(DocumentText& out, const char* name, const AdditionMap<T>& table, Keep keep) {
+    const auto entries = TableEntries(table, keep);
+    if (entries.empty()) {
         return;
     }
-    picojson::object entries;
-    for (const auto& [key, list] : table) {
-        picojson::array elements;
-        elements.reserve(list.size());
-        for (const T& element : list) {
-            elements.push_back(Element(element));
+    out.Key(name);
+    out.Open('{');
+    for (const auto& [key, value] : entries) {
+        out.Key(key);
+        Value(out, *value);
+    }
+    out.Close('}');
+}
+
+// Of the scalar tables only the entries that say something are written; of the list tables every entry.
+// The tables come in ascending byte order of their names; the object only when a table went in.
+void PutAddition(DocumentText& out, const AdditionRecord& record) {
+    const auto every = [](const auto&) { return true; };
+    const DocumentText::Mark before = out.mark();
+    out.Key("Addition");
+    out.Open('{');
+    PutTable(out, "Bool", record.Bool, [](bool value) { return value; });
+    PutTable(out, "Bool_Array", record.Bool_Array, every);
+    PutTable(out, "Float", record.Float, [](float value) { return value != 0.0f && !std::isnan(value); });
+    PutTable(out, "Float_Array", record.Float_Array, every);
+    PutTable(out, "Int", record.Int, [](int32_t value) { return value != 0; });
+    PutTable(out, "Int_Array", record.Int_Array, every);
+    PutTable(out, "Str", record.Str, [](const std::u16string& value) { return !value.empty(); });
+    PutTable(out, "Str_Array", record.Str_Array, every);
+    if (out.empty()) {
+        out.Restore(before);
+        return;
+    }
+    out.Close('}');
+}
+
+void PutComments(DocumentText& out, const CommentTable& comments) {
+    out.Key("PSComment");
+    out.Open('[');
+    for (const auto& [key, comment] : comments) {
+        out.Element();
+        out.Open('[');
+        out.Element();
+        out.Number(key);
+        out.Element();
+        out.String(comment);
+        out.Close(']');
+    }
+    out.Close(']');
+}
+
+// The root's members, then their order: ascending byte order of the names.
+constexpr size_t kRootMembers = 14;
+constexpr const char* kRootOthers[] = {"Addition", "PSComment", "PSName", "PSVersion"};
+
+std::array<const char*, kRootMembers> RootOrder(const PrintSettings_impl& settings) {
+    std::array<const char*, kRootMembers> names{};
+    size_t count = 0;
+    for (const char* name : kRootOthers) {
+        names[count++] = name;
+    }
+    Json::ForEachSection(settings,
+                         [&](const char* section, const auto&, const auto&) { names[count++] = section; });
+    std::sort(names.begin(), names.begin() + count,
+              [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+    return names;
+}
+
+// The whole document; a NaN or an infinity in a float throws std::overflow_error.
+void WriteDocument(const PrintSettings_impl& settings, DocumentText& out) {
+    out.Open('{');
+    for (const char* name : RootOrder(settings)) {
+        const std::string_view member = name;
+        if (member == "Addition") {
+            PutAddition(out, settings.Addition.data());
+        } else if (member == "PSComment") {
+            PutComments(out, settings.PSComment);
+        } else if (member == "PSName") {
+            out.Key(member);
+            out.String(settings.PSName);
+        } else if (member == "PSVersion") {
+            out.Key(member);
+            out.Number(static_cast<int32_t>(settings.PSVersion));
+        } else {
+            Json::ForEachSection(settings, [&](const char* section, const auto& record, const auto& members) {
+                if (member == section) {
+                    out.Key(member);
+                    out.Open('{');
+                    MemberWriter writer(out, ObjectForm::kFull);
+                    members(record, writer);
+                    out.Close('}');
+                }
+            });
         }
-        entries.emplace_hint(entries.end(), Json::ToUtf8(key), picojson::value(std::move(elements)));
     }
-    addition.emplace(name, picojson::value(std::move(entries)));
-}
-
-void PutAddition(picojson::object& root, const AdditionRecord& record) {
-    picojson::object addition;
-    PutScalarTable(addition, "Int", record.Int, [](int32_t value) { return value != 0; });
-    PutScalarTable(addition, "Bool", record.Bool, [](bool value) { return value; });
-    PutScalarTable(addition, "Float", record.Float,
-                   [](float value) { return value != 0.0f && !std::isnan(value); });
-    PutScalarTable(addition, "Str", record.Str, [](const std::u16string& value) { return !value.empty(); });
-    PutListTable(addition, "Int_Array", record.Int_Array);
-    PutListTable(addition, "Bool_Array", record.Bool_Array);
-    PutListTable(addition, "Float_Array", record.Float_Array);
-    PutListTable(addition, "Str_Array", record.Str_Array);
-    if (!addition.empty()) {
-        root.emplace("Addition", picojson::value(std::move(addition)));
-    }
-}
-
-// The whole document as a tree; a NaN or an infinity in a float throws std::overflow_error.
-picojson::value DocumentTree(const PrintSettings_impl& settings) {
-    picojson::object root;
-    root.emplace("PSName", String(settings.PSName));
-    root.emplace("PSVersion", Number(static_cast<int32_t>(settings.PSVersion)));
-    picojson::array comments;
-    comments.reserve(settings.PSComment.size());
-    for (const auto& [key, comment] : settings.PSComment) {
-        comments.push_back(picojson::value(picojson::array{Number(key), String(comment)}));
-    }
-    root.emplace("PSComment", picojson::value(std::move(comments)));
-
-    Json::ForEachSection(settings, [&](const char* section, const auto& record, const auto& members) {
-        picojson::object object;
-        MemberWriter writer(object, ObjectForm::kFull);
-        members(record, writer);
-        root.emplace(section, picojson::value(std::move(object)));
-    });
-    PutAddition(root, settings.Addition.data());
-    return picojson::value(std::move(root));
+    out.Close('}');
 }
 
 }  // namespace
 
 uint32_t PrintSettings_impl::WriteJson(std::ostream& out) const {
-    picojson::value tree;
+    DocumentText text;
     try {
-        tree = DocumentTree(*this);
+        WriteDocument(*this, text);
     } catch (const std::overflow_error&) {
         return kResultNotFinite;  // nothing has been written
     }
-    TextAppender::Text text;
-    text.bytes.resize(kTypicalDocumentSize);
-    tree.serialize(TextAppender(&text), true);
+    const std::string_view written = text.view();
     out.write(kByteOrderMark, 3);
-    out.write(text.bytes.data(), static_cast<std::streamsize>(text.used));
+    out.write(written.data(), static_cast<std::streamsize>(written.size()));
     return kResultOk;
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "picojson.h"
 #include "settings/model/print_settings.h"
 #include "tests/settings/filled_settings.h"
 #include "tests/settings/json_documents.h"
@@ -263,6 +264,64 @@ TEST(JsonWriterTest, AdditionKeepsOnlyEntriesThatSaySomething) {
     ASSERT_EQ(ReadDocument(back, doc.substr(3)), kResultOk);
     EXPECT_EQ(back.Addition.data().Int, (AdditionMap<int32_t>{{u"five", 5}}));
     EXPECT_TRUE(back.Addition.data().Str_Array.empty());
+}
+
+// Table keys are UTF-16 but the document orders names by their UTF-8 bytes, and distinct keys can meet in
+// one name (text after a NUL is cut, a lone surrogate becomes U+FFFD): the document is then laid out as the
+// JSON library lays out its own tree, which keeps the first of equal names put into an object.
+TEST(JsonWriterTest, AdditionKeysInUtf8OrderFirstOfEqualNamesKept) {
+    struct Case {
+        const char* name;
+        void (*fill)(AdditionRecord&);
+        const char* expected;  // the Addition object's text
+    };
+    const Case cases[] = {
+        {"U+FF01 before U+1F600, unlike in UTF-16",
+         [](AdditionRecord& a) {
+             a.Str = {{u"\U0001F600", u"smile"}, {u"\uFF01", u"bang"}};
+         },
+         "\"Str\": {\n      \"\xEF\xBC\x81\": \"bang\",\n      \"\xF0\x9F\x98\x80\": \"smile\"\n    }"},
+        {"keys equal up to a NUL",
+         [](AdditionRecord& a) {
+             a.Int = {{std::u16string(u"a\0c", 3), 3}, {std::u16string(u"a\0b", 3), 2}};
+         },
+         "\"Int\": {\n      \"a\": 2\n    }"},
+        {"an entry left out does not hide its twin",
+         [](AdditionRecord& a) {
+             a.Int = {{std::u16string(u"a\0b", 3), 0}, {std::u16string(u"a\0c", 3), 3}};
+         },
+         "\"Int\": {\n      \"a\": 3\n    }"},
+        {"a lone surrogate meets U+FFFD",
+         [](AdditionRecord& a) {
+             a.Int_Array = {{u"\uFFFD", {2}}, {u"\xD800", {1}}, {u"z", {}}};
+         },
+         "\"Int_Array\": {\n      \"z\": [],\n      \"\xEF\xBF\xBD\": [\n        1\n      ]\n    }"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrintSettings_impl s;
+        c.fill(s.Addition.data());
+        const std::string doc = WrittenDocument(s);
+        EXPECT_NE(doc.find(c.expected), std::string::npos) << doc;
+        picojson::value tree;
+        ASSERT_EQ(picojson::parse(tree, doc.substr(3)), "");
+        EXPECT_EQ(tree.serialize(true), doc.substr(3));
+    }
+}
+
+// The writer lays the text out itself: it must be the library's own indented form of the same document.
+TEST(JsonWriterTest, TextIsTheLibrarysFormOfTheDocument) {
+    PrintSettings_impl s;
+    FillSettings(s);
+    s.PSName = u"tab\there/slash \"q\" \x01\x7f caf\u00E9";
+    s.General.data().PaperWidth = -0.0f;
+    s.PDFVersion.data().BleedBox.left = 1e20f;
+    s.Font.data().Fonts.clear();
+    const std::string doc = WrittenDocument(s);
+    picojson::value tree;
+    ASSERT_EQ(picojson::parse(tree, doc.substr(3)), "");
+    EXPECT_EQ(tree.serialize(true), doc.substr(3));
+    EXPECT_EQ(LineOf(doc, "PaperWidth"), R"("PaperWidth": -0,)");
 }
 
 TEST(JsonWriterTest, NonFiniteFloatFailsWithoutWriting) {
