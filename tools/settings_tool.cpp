@@ -162,15 +162,17 @@ constexpr Command kCommands[] = {
      "0 written; 1 the document could not be written", New},
     {"show", "FILE", 1, "load FILE (a file or a settings name) and write its JSON document",
      FOLIO_FILE_OPERAND
-     "Loads it as a settings set (JSON document or chunked binary file, as the settings search does) and\n"
+     "Reads it as a settings set (JSON document or chunked binary file, as the settings search does) and\n"
      "writes the set as a JSON document; when it does not load, the document of what was read is written.\n",
      "0 loaded and written; 1 FILE did not load (or the document could not be written)", Show},
     {"name", "FILE", 1, "write the display name of the settings file FILE",
      FOLIO_FILE_OPERAND
-     "Writes the name the settings search lists it under: its PSName, else its file name.\n",
+     "Reads it as the settings search does and writes the name it lists it under: its PSName, else its\n"
+     "file name.\n",
      "0 always (a file that does not load is listed under its file name)", Name},
     {"resolve", "NAME", 1, "write the full path of the settings file NAME stands for",
-     "NAME is looked up as the driver looks up a settings name: the settings folders and extensions.\n",
+     "Reads no file: NAME is looked up as the driver looks up a settings name, over the settings folders\n"
+     "and extensions.\n",
      "0 found; 1 no settings file found", Resolve},
     {"list", "FOLDER", 1, "write each settings file of FOLDER: full path, a tab, display name",
      "Reads every settings file in FOLDER as the settings search does.\n",
@@ -198,14 +200,15 @@ constexpr Command kCommands[] = {
      "0 written", Schema},
     {"convert", "FILE", 1, "load the settings file FILE in any format and write its JSON document",
      FOLIO_FILE_OPERAND
-     "FILE may be a JSON document or a binary settings file of any version; the settings it holds are\n"
+     "Reads FILE, a JSON document or a binary settings file of any version; the settings it holds are\n"
      "written as a JSON document, as show writes them. When FILE cannot be loaded, the document of what\n"
      "was read is still written. A set holding a TrimBox or BleedBox value that is not a finite number\n"
      "cannot be written as a document: nothing is written (record shows such values).\n",
      "0 loaded and written; 1 FILE did not load, or the document could not be written", Convert},
     {"record", "FILE", 1, "load the settings file FILE and write the flat record it fills, as JSON",
      FOLIO_FILE_OPERAND
-     "Writes {\"LoaderResult\": n, \"Record\": {...}}: the loader's result (0 loaded;\n"
+     "Reads FILE through the settings-file loader and writes {\"LoaderResult\": n, \"Record\": {...}}: the "
+     "loader's result (0 loaded;\n"
      "1 no such file, an unrecognised format or a document that cannot be loaded; 1, 2 or 3 a binary file\n"
      "its reader could not take) and one member per record field, named as the field, in the\n"
      "record's order. Texts are cut at their first zero; NotificationNameBlock is the lowercase hex of its\n"
