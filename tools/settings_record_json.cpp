@@ -85,7 +85,7 @@ void WriteImageBlock(std::ostream& out, const ImageBlock& block) {
 }
 
 template <typename T>
-inline constexpr bool kUnhandledType = false;
+[[maybe_unused]] inline constexpr bool kUnhandledType = false;
 
 // A field written by its type; a field of a type not listed here does not compile.
 template <auto Member>
