@@ -9,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "platform/text.h"
 #include "settings/model/fixed_text.h"
@@ -84,7 +85,7 @@ void WriteImageBlock(std::ostream& out, const ImageBlock& block) {
 }
 
 template <typename T>
-inline constexpr bool kUnhandledType = false;
+[[maybe_unused]] inline constexpr bool kUnhandledType = false;
 
 // A field written by its type; a field of a type not listed here does not compile.
 template <auto Member>
@@ -330,7 +331,50 @@ constexpr bool InRecordOrder() {
 static_assert(std::size(kFields) == MemberCount<R>(), "one row per field of the record");
 static_assert(InRecordOrder(), "rows in the order of the record's fields");
 
+std::string_view NameAt(size_t offset) {
+    for (const RecordField& field : kFields) {
+        if (field.offset == offset) {
+            return field.name;
+        }
+    }
+    return "?";
+}
+
 }  // namespace
+
+std::string RecordItemName(const PrintSettings::RecordFields::Field& field) {
+    namespace F = PrintSettings::RecordFields;
+    static const R probe{};
+    const auto offset = [](const void* member) {
+        return static_cast<size_t>(static_cast<const char*>(member) - reinterpret_cast<const char*>(&probe));
+    };
+    return std::visit(F::Overloaded{
+                          [&](F::Image image) {
+                              const ImageBlock& block = probe.*image.block;
+                              constexpr std::pair<uint32_t ImageBlock::*, const char*> kValues[] = {
+                                  {&ImageBlock::Method, "Method"},
+                                  {&ImageBlock::QualityLevel, "QualityLevel"},
+                                  {&ImageBlock::DownSampling, "DownSampling"},
+                                  {&ImageBlock::Threshold, "Threshold"},
+                                  {&ImageBlock::Target, "Target"},
+                              };
+                              std::string name(NameAt(offset(&block)));
+                              for (const auto& [value, value_name] : kValues) {
+                                  if (value == image.value) {
+                                      name.append(".").append(value_name);
+                                  }
+                              }
+                              return name;
+                          },
+                          [&](F::Text text) {
+                              // The span gives the field itself; the probe is only looked at.
+                              return std::string(NameAt(offset(text.get(const_cast<R&>(probe)).data())));
+                          },
+                          [&](F::FontList) { return std::string("FontNames"); },
+                          [&](const auto& member) { return std::string(NameAt(offset(&(probe.*member)))); },
+                      },
+                      field);
+}
 
 void WriteRecordJson(int32_t loader_result, const R& record, std::ostream& out) {
     out << "{\n  \"LoaderResult\": " << loader_result << ",\n  \"Record\": {";

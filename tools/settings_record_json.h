@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string>
 
+#include "settings/files/record_fields.h"
 #include "settings/model/settings_record.h"
 
 namespace Quorvane::Folioprint::Tools {
@@ -12,5 +14,9 @@ namespace Quorvane::Folioprint::Tools {
 // notification-name block, which is packed binary, is the lowercase hex of its bytes; owned pointers that
 // are none are null. A float that JSON cannot hold (NaN, infinite) is written as null.
 void WriteRecordJson(int32_t loader_result, const PrintSettings::SettingsRecord& record, std::ostream& out);
+
+// The name of the record field a binary format's item fills, as WriteRecordJson names it ("Title",
+// "ColorImageBlock.Target", "FontNames").
+std::string RecordItemName(const PrintSettings::RecordFields::Field& field);
 
 }  // namespace Quorvane::Folioprint::Tools

@@ -5,20 +5,25 @@
 #include <span>
 #include <string_view>
 
+#include "picojson.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "settings/catalog/product_dir.h"
 #include "settings/catalog/settings_display_name.h"
 #include "settings/catalog/settings_folders.h"
 #include "settings/catalog/settings_search.h"
+#include "settings/files/administrator.h"
 #include "settings/files/settings_file_loader.h"
+#include "settings/json/json_schema.h"
 #include "settings/model/print_settings.h"
+#include "tools/settings_check.h"
 #include "tools/settings_record_json.h"
 
 namespace Quorvane::Folioprint::Tools {
 
 namespace {
 
+using Platform::kPathSeparator;
 using Platform::Utf16ToUtf8;
 using Operands = std::span<const std::u16string>;
 
@@ -32,6 +37,27 @@ int Fail(const Streams& io, std::string_view what, const std::u16string& subject
     return kExitFailed;
 }
 
+// An operand naming an existing file (relative to the current folder, or a path) is that file; only
+// another is looked up as a settings name through the settings folders. A file given by its bare name gets
+// a leading "./" so that the settings object, which looks bare names up, takes it as a path.
+std::u16string OperandPath(const std::u16string& operand) {
+    if (Platform::IsFile(operand)) {
+        const bool bare = operand.find(kPathSeparator) == std::u16string::npos;
+        return bare ? std::u16string(u".") + kPathSeparator + operand : operand;
+    }
+    const std::u16string resolved = ResolveSettingsPath(operand);
+    return resolved.empty() ? operand : resolved;
+}
+
+// Findings name the file as given when it was given as a file, else as found.
+std::string ShownPath(const std::u16string& operand, const std::u16string& path) {
+    return Utf16ToUtf8(Platform::IsFile(operand) ? operand : path);
+}
+
+picojson::value Type(const char* type) {
+    return picojson::value(picojson::object{{"type", picojson::value(type)}});
+}
+
 int New(Operands, const Streams& io) {
     const PrintSettings::PrintSettings settings;
     if (!settings.Save(io.out)) {
@@ -42,7 +68,7 @@ int New(Operands, const Streams& io) {
 
 int Show(Operands operands, const Streams& io) {
     PrintSettings::PrintSettings settings;
-    const bool loaded = settings.LoadFromFile(operands[0]);
+    const bool loaded = settings.LoadFromFile(OperandPath(operands[0]));
     // The document of whatever the set holds is written either way.
     if (!settings.Save(io.out)) {
         return Fail(io, "cannot write the document", operands[0]);
@@ -51,7 +77,7 @@ int Show(Operands operands, const Streams& io) {
 }
 
 int Name(Operands operands, const Streams& io) {
-    io.out << Utf16ToUtf8(ReadSettingsDisplayName(operands[0])) << '\n';
+    io.out << Utf16ToUtf8(ReadSettingsDisplayName(OperandPath(operands[0]))) << '\n';
     return kExitSuccess;
 }
 
@@ -75,7 +101,7 @@ int List(Operands operands, const Streams& io) {
 // The document of whatever the set holds is written even when the file did not load.
 int Convert(Operands operands, const Streams& io) {
     PrintSettings::PrintSettings settings;
-    const bool loaded = settings.impl().LoadRecordFile(operands[0]) == PrintSettings::kResultOk;
+    const bool loaded = settings.impl().LoadRecordFile(OperandPath(operands[0])) == PrintSettings::kResultOk;
     if (!settings.Save(io.out)) {
         return Fail(io, "cannot write the document", operands[0]);
     }
@@ -85,10 +111,34 @@ int Convert(Operands operands, const Streams& io) {
 // Zero-filled first, so that the fields the loader leaves alone show as 0.
 int Record(Operands operands, const Streams& io) {
     PrintSettings::SettingsRecord record{};
-    const int32_t result = PrintSettings::SettingsFileLoader(operands[0].c_str(), record);
+    const int32_t result = PrintSettings::SettingsFileLoader(OperandPath(operands[0]).c_str(), record);
     WriteRecordJson(result, record, io.out);
     PrintSettings::ReleaseSettingsRecord(&record);
     return result == 0 ? kExitSuccess : Fail(io, "cannot load", operands[0]);
+}
+
+int Check(Operands operands, const Streams& io) {
+    const std::u16string path = OperandPath(operands[0]);
+    return CheckSettingsFile(path, ShownPath(operands[0], path), io.out, io.err);
+}
+
+// One schema for settings documents and the administrator file: its Administrator object is a member
+// that only the administrator file holds.
+int Schema(Operands, const Streams& io) {
+    picojson::value schema = PrintSettings::Json::SettingsSchema();
+    picojson::object restrictions{{Administrator::kNoSettingTabsMember, Type("boolean")}};
+    for (const char* text : Administrator::kRestrictionTextMembers) {
+        restrictions[text] = Type("string");
+    }
+    schema.get("properties").get<picojson::object>()[Administrator::kAdministratorMember] =
+        picojson::value(picojson::object{
+            {"type", picojson::value("object")},
+            {"properties", picojson::value(restrictions)},
+            {"additionalProperties", picojson::value(false)},
+            {"description", picojson::value("administrator file only: the restrictions it sets")},
+        });
+    io.out << schema.serialize(true);
+    return kExitSuccess;
 }
 
 struct Command {
@@ -96,35 +146,79 @@ struct Command {
     std::string_view operands;  // as shown in the usage text
     size_t operand_count;
     std::string_view summary;
-    std::string_view details;  // more for COMMAND --help, when there is more to say
+    std::string_view details;  // COMMAND --help: what it reads and writes
+    std::string_view exits;    // COMMAND --help: what its exit codes 0 and 1 mean
     int (*run)(Operands operands, const Streams& io);
 };
 
+#define FOLIO_FILE_OPERAND                                                                               \
+    "FILE is a file when one of that name exists (a path, or a name in the current folder); otherwise\n" \
+    "it is a settings name, looked up in the settings folders as the driver looks it up.\n"
+
 // Adding a command is adding a row.
 constexpr Command kCommands[] = {
-    {"new", "", 0, "write the JSON document of a new settings set", {}, New},
-    {"show", "FILE", 1, "load FILE (a path or a settings name) and write its JSON document", {}, Show},
-    {"name", "FILE", 1, "write the display name of the settings file FILE", {}, Name},
-    {"resolve", "NAME", 1, "write the full path of the settings file NAME stands for", {}, Resolve},
-    {"list", "FOLDER", 1, "write each settings file of FOLDER: full path, a tab, display name", {}, List},
+    {"new", "", 0, "write the JSON document of a new settings set",
+     "Reads nothing; writes the JSON settings document of a new set (every member at its default).\n",
+     "0 written; 1 the document could not be written", New},
+    {"show", "FILE", 1, "load FILE (a file or a settings name) and write its JSON document",
+     FOLIO_FILE_OPERAND
+     "Reads it as a settings set (JSON document or chunked binary file, as the settings search does) and\n"
+     "writes the set as a JSON document; when it does not load, the document of what was read is written.\n",
+     "0 loaded and written; 1 FILE did not load (or the document could not be written)", Show},
+    {"name", "FILE", 1, "write the display name of the settings file FILE",
+     FOLIO_FILE_OPERAND
+     "Reads it as the settings search does and writes the name it lists it under: its PSName, else its\n"
+     "file name.\n",
+     "0 always (a file that does not load is listed under its file name)", Name},
+    {"resolve", "NAME", 1, "write the full path of the settings file NAME stands for",
+     "Reads no file: NAME is looked up as the driver looks up a settings name, over the settings folders\n"
+     "and extensions.\n",
+     "0 found; 1 no settings file found", Resolve},
+    {"list", "FOLDER", 1, "write each settings file of FOLDER: full path, a tab, display name",
+     "Reads every settings file in FOLDER as the settings search does.\n",
+     "0 listed; 1 FOLDER cannot be searched", List},
+    {"check", "FILE", 1, "explain where FILE does not read as written (JSON, administrator or binary)",
+     FOLIO_FILE_OPERAND
+     "Reads FILE as the loader does and writes one line per finding: FILE:LINE:COLUMN: error|warning: "
+     "message\n"
+     "(errors: the file, or part of it, does not load; warnings: it loads, but not as written), and notes\n"
+     "saying what the file does. JSON documents: syntax errors and what the partial document still gives,\n"
+     "a missing or malformed PSComment, sections that are not objects, unknown members (with the nearest\n"
+     "known name), values of the wrong kind and the value used instead, values pulled into range, texts cut\n"
+     "at a NUL. An administrator file (administrator.ps4a, or any document with an Administrator object)\n"
+     "also gets its restrictions checked, a note for each setting it forces over the user's, and whether\n"
+     "the driver applies it (only from the machine-wide product directory). Binary files: the format and\n"
+     "version, and the item at which a file cut short ends. Positions of binary findings are 1:1.\n",
+     "0 FILE reads exactly as written (notes only); 1 a finding, or FILE cannot be read (said on\n"
+     "standard error)",
+     Check},
+    {"schema", "", 0, "write the JSON Schema (draft 2020-12) of settings documents",
+     "Reads nothing; writes the schema of the settings document, made from the member lists the reader\n"
+     "and writer use: every member with its kind and range, additionalProperties false so that editors\n"
+     "flag misspelt names. Point a document's editor at it (the repository keeps a copy in\n"
+     "settings/json/settings.schema.json).\n",
+     "0 written", Schema},
     {"convert", "FILE", 1, "load the settings file FILE in any format and write its JSON document",
-     "FILE is a path (not a settings name) to a JSON document or a binary settings file of any version;\n"
-     "the settings it holds are written as a JSON document, as show writes them. When FILE cannot be\n"
-     "loaded, the document of what was read is still written and the exit code is 1. A set holding a\n"
-     "TrimBox or BleedBox value that is not a finite number cannot be written as a document: nothing is\n"
-     "written and the exit code is 1 (record shows such values).\n",
-     Convert},
+     FOLIO_FILE_OPERAND
+     "Reads FILE, a JSON document or a binary settings file of any version; the settings it holds are\n"
+     "written as a JSON document, as show writes them. When FILE cannot be loaded, the document of what\n"
+     "was read is still written. A set holding a TrimBox or BleedBox value that is not a finite number\n"
+     "cannot be written as a document: nothing is written (record shows such values).\n",
+     "0 loaded and written; 1 FILE did not load, or the document could not be written", Convert},
     {"record", "FILE", 1, "load the settings file FILE and write the flat record it fills, as JSON",
-     "FILE is a path. Writes {\"LoaderResult\": n, \"Record\": {...}}: the loader's result (0 loaded;\n"
+     FOLIO_FILE_OPERAND
+     "Reads FILE through the settings-file loader and writes {\"LoaderResult\": n, \"Record\": {...}}: the "
+     "loader's result (0 loaded;\n"
      "1 no such file, an unrecognised format or a document that cannot be loaded; 1, 2 or 3 a binary file\n"
      "its reader could not take) and one member per record field, named as the field, in the\n"
      "record's order. Texts are cut at their first zero; NotificationNameBlock is the lowercase hex of its\n"
      "256 bytes; texts and lists the record does not hold are null; ExtraEntries lists each chunk with its\n"
      "data in hex. A TrimBox or BleedBox value that is not a finite number (NaN, infinite) is written as\n"
-     "null. Fields the file does not set keep their initial values, or 0. The exit code is 0 when the\n"
-     "loader's result is 0, else 1.\n",
-     Record},
+     "null. Fields the file does not set keep their initial values, or 0.\n",
+     "0 the loader's result is 0; 1 any other result", Record},
 };
+
+#undef FOLIO_FILE_OPERAND
 
 constexpr std::string_view kGlobalOptions =
     "global options:\n"
@@ -133,6 +227,7 @@ constexpr std::string_view kGlobalOptions =
     "  --help             this text\n";
 
 constexpr std::string_view kExitCodes = "exit codes: 0 success, 1 the operation failed, 2 usage error\n";
+constexpr std::string_view kUsageExit = "; 2 usage error\n";
 
 void WriteToolUsage(std::ostream& out) {
     out << "usage: folioprint-settings [GLOBAL OPTIONS] COMMAND [OPERANDS]\n"
@@ -154,11 +249,10 @@ void WriteCommandUsage(const Command& command, std::ostream& out) {
     if (!command.operands.empty()) {
         out << ' ' << command.operands;
     }
-    out << "\n\n" << command.summary << "\n\n";
-    if (!command.details.empty()) {
-        out << command.details << '\n';
-    }
-    out << kGlobalOptions << '\n' << kExitCodes;
+    out << "\n\n"
+        << command.summary << "\n\n"
+        << command.details << '\n'
+        << kGlobalOptions << "\nexit codes: " << command.exits << kUsageExit;
 }
 
 int UsageError(std::ostream& err, std::string_view message, const Command* command) {

@@ -77,16 +77,16 @@ bool PrintSettingsAdmin::LoadRestrictions(const std::u16string& path) {
         return false;
     }
     const picojson::object& object = root.get<picojson::object>();
-    const auto member = object.find("Administrator");
+    const auto member = object.find(Administrator::kAdministratorMember);
     if (member == object.end() || !member->second.is<picojson::object>()) {
         return false;
     }
     const picojson::object& admin = member->second.get<picojson::object>();
-    const auto tabs = admin.find("NoSettingTabs");
+    const auto tabs = admin.find(Administrator::kNoSettingTabsMember);
     restriction_.NoSettingTabs = tabs != admin.end() && tabs->second.is<bool>() && tabs->second.get<bool>();
-    restriction_.PSFile = TextMember(admin, "PSFile");
-    restriction_.PDFFileName = TextMember(admin, "PDFFileName");
-    restriction_.OutputFolder = TextMember(admin, "OutputFolder");
+    restriction_.PSFile = TextMember(admin, Administrator::kPSFileMember);
+    restriction_.PDFFileName = TextMember(admin, Administrator::kPDFFileNameMember);
+    restriction_.OutputFolder = TextMember(admin, Administrator::kOutputFolderMember);
     return true;
 }
 

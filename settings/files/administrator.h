@@ -21,6 +21,15 @@ class Restriction {
 
 inline constexpr char16_t kAdministratorFileName[] = u"administrator.ps4a";
 
+// The root member holding the restrictions, and its members: one flag, then the texts.
+inline constexpr char kAdministratorMember[] = "Administrator";
+inline constexpr char kNoSettingTabsMember[] = "NoSettingTabs";
+inline constexpr char kPSFileMember[] = "PSFile";
+inline constexpr char kPDFFileNameMember[] = "PDFFileName";
+inline constexpr char kOutputFolderMember[] = "OutputFolder";
+inline constexpr const char* kRestrictionTextMembers[] = {kPSFileMember, kPDFFileNameMember,
+                                                          kOutputFolderMember};
+
 // The administrator file in the machine-wide product folder; empty when no machine-wide product folder is
 // configured (a user must not be able to point it elsewhere, nor pick one up from the current folder).
 std::u16string GetAdministratorFilePath();

@@ -340,17 +340,21 @@ bool IsKnownVersion(uint32_t version) {
 
 }  // namespace
 
-int32_t ParseSettingsChunk(SettingsRecord& record, std::span<const uint8_t> payload) {
+int32_t ParseSettingsChunk(SettingsRecord& record, std::span<const uint8_t> payload, const ItemTrace* trace) {
     PayloadReader reader(payload);
     for (const Field& field : kItems) {
-        if (const Parsed parsed = ParseItem(reader, record, field); parsed != kParsed) {
+        const Parsed parsed = ParseItem(reader, record, field);
+        if (trace) {
+            (*trace)(field, parsed == kPayloadEnded);
+        }
+        if (parsed != kParsed) {
             return parsed;
         }
     }
     return kParsed;
 }
 
-int32_t ReadChunkedSettings(SettingsFileStream& stream, SettingsRecord* record) {
+int32_t ReadChunkedSettings(SettingsFileStream& stream, SettingsRecord* record, const ItemTrace* trace) {
     if (!stream.IsOpen() || !record) {
         return 1;
     }
@@ -383,7 +387,8 @@ int32_t ReadChunkedSettings(SettingsFileStream& stream, SettingsRecord* record) 
             break;
         }
         if (chunk.Tag == kChunkTagData) {
-            ParseSettingsChunk(*record, std::span<const uint8_t>(chunk.Data, chunk.Data ? chunk.Size : 0));
+            ParseSettingsChunk(*record, std::span<const uint8_t>(chunk.Data, chunk.Data ? chunk.Size : 0),
+                               trace);
         }
     }
     if (!IsKnownVersion(record->Version)) {

@@ -248,18 +248,26 @@ bool ReadSlot(SettingsFileStream& stream, R& record, const Slot& slot) {
 
 }  // namespace
 
-int32_t ReadIndexedSettings(SettingsFileStream& stream, SettingsRecord* record, uint32_t version) {
+int32_t ReadIndexedSettings(SettingsFileStream& stream, SettingsRecord* record, uint32_t version,
+                            const ItemTrace* trace) {
     if (!record) {
         return 1;
     }
     ReleaseSettingsRecord(record);
     stream.Seek(0);
+    const uint64_t end = stream.Remaining();
     const uint8_t bit = VersionBit(version);
     for (const Slot& slot : kSlots) {
         if (!(slot.versions & bit)) {
             StoreAbsent(*record, slot);
-        } else if (!ReadSlot(stream, *record, slot)) {
+            continue;
+        }
+        const bool failed_before = stream.failed();
+        if (!ReadSlot(stream, *record, slot)) {
             return 1;
+        }
+        if (trace) {
+            (*trace)(slot.field, stream.position() > end || (stream.failed() && !failed_before));
         }
     }
     // Either watermark flag overrides the stored style; the picture wins.

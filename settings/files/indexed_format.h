@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "settings/files/record_fields.h"
 #include "settings/files/settings_file_stream.h"
 #include "settings/model/settings_record.h"
 
@@ -17,7 +18,8 @@ inline constexpr uint32_t kIndexedLastVersion = 0x20005;
 // (short or failed reads leave zeros behind and are not reported); 1 no record, or the font-name list
 // could not be allocated (reading stops there). Font names that would begin past the end of the file get
 // no entry. A version outside 0x20000 to 0x20005 reads with the slots of 0x20000.
-int32_t ReadIndexedSettings(SettingsFileStream& stream, SettingsRecord* record, uint32_t version);
+int32_t ReadIndexedSettings(SettingsFileStream& stream, SettingsRecord* record, uint32_t version,
+                            const RecordFields::ItemTrace* trace = nullptr);
 
 // Length in bytes of the fixed part in `version`.
 size_t IndexedFixedPartSize(uint32_t version);

@@ -208,7 +208,7 @@ void DeriveFields(R& record) {
 
 }  // namespace
 
-int32_t ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* record) {
+int32_t ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* record, const ItemTrace* trace) {
     if (!record) {
         return 1;
     }
@@ -216,9 +216,14 @@ int32_t ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* record) {
         return 2;
     }
     ReleaseSettingsRecord(record);
+    const uint64_t end = stream.position() + stream.Remaining();
     for (const Field& field : kItems) {
+        const bool failed_before = stream.failed();
         if (!ReadItem(stream, *record, field)) {
             return 1;
+        }
+        if (trace) {
+            (*trace)(field, stream.position() > end || (stream.failed() && !failed_before));
         }
     }
     if (stream.failed()) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "settings/files/record_fields.h"
 #include "settings/files/settings_file_stream.h"
 #include "settings/model/settings_record.h"
 
@@ -15,7 +16,8 @@ inline constexpr uint32_t kInlineVersion = 0x20009;
 // font-name list could not be allocated; 2 the stream is not open, or a read failed or came up short (the
 // derived fields and notification names are then not filled). Font names that would begin past the end
 // of the file get no entry.
-int32_t ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* record);
+int32_t ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* record,
+                           const RecordFields::ItemTrace* trace = nullptr);
 
 // Takes name `index` from the packed notification-name block (bytes 0 and 1 zero, byte 2 the count, then
 // per name a length byte and that many UTF-16 units). Results: 0 stored; -1 no block or no output; -2 no

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <variant>
 
@@ -62,6 +63,11 @@ struct Overloaded : Visitors... {
 // Spelled out for compilers without deduction for aggregates (clang before 17).
 template <typename... Visitors>
 Overloaded(Visitors...) -> Overloaded<Visitors...>;
+
+// Told after each item a binary reader takes from a file which field the item fills, and whether the file
+// (or the chunk) ended before the item did. Lets a checker say where a file was cut short without a second
+// copy of the item tables.
+using ItemTrace = std::function<void(const Field& field, bool ran_out)>;
 
 // Stores a 32-bit item into a numeric field; false when the field is not numeric.
 bool StoreNumber(Record& record, const Field& field, uint32_t value);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -35,6 +36,25 @@ inline constexpr IntRule kLowBits{IntRule::kLowBits};
 inline constexpr IntRule kLow24{IntRule::kLow24};
 inline constexpr IntRule kJpegQuality{IntRule::kJpegQuality};
 inline constexpr IntRule kFontSize{IntRule::kFontSize};
+
+// A number already truncated to 32 bits, forced into a field by its rule.
+template <typename Field>
+Field Narrow(int32_t value, const IntRule& rule) {
+    const auto clamp = [](int32_t v, int32_t low, int32_t high) { return std::min(std::max(v, low), high); };
+    switch (rule.kind) {
+        case IntRule::kRange:
+            return static_cast<Field>(clamp(value, rule.low, rule.high));
+        case IntRule::kLowBits:
+            return static_cast<Field>(value);
+        case IntRule::kLow24:
+            return static_cast<Field>(static_cast<uint32_t>(value) & 0x00FFFFFFu);
+        case IntRule::kJpegQuality:
+            return static_cast<Field>(std::min<uint8_t>(static_cast<uint8_t>(value), 100));
+        case IntRule::kFontSize:
+            return static_cast<Field>(value <= 0 ? 0 : clamp(value, 8, 120));
+    }
+    return static_cast<Field>(value);
+}
 
 struct FloatRange {
     float low;
@@ -229,6 +249,21 @@ struct NotificationMembers {
         v.Int("ID", r.ID, kLowBits);
         v.Text("RegisterMessageString", r.RegisterMessageString);
         v.Object("V6", r.V6.data(), V6Members{}, ObjectForm::kNonEmptyTexts);
+    }
+};
+
+// The eight keyed tables of Addition, by name; the value type of each table gives its members' kind.
+struct AdditionTables {
+    template <typename R, typename V>
+    void operator()(R& r, V& v) const {
+        v.Table("Bool", r.Bool);
+        v.Table("Bool_Array", r.Bool_Array);
+        v.Table("Float", r.Float);
+        v.Table("Float_Array", r.Float_Array);
+        v.Table("Int", r.Int);
+        v.Table("Int_Array", r.Int_Array);
+        v.Table("Str", r.Str);
+        v.Table("Str_Array", r.Str_Array);
     }
 };
 

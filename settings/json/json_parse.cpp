@@ -1,18 +1,103 @@
 #include "settings/json/json_parse.h"
 
+#include <algorithm>
 #include <iterator>
 #include <string>
+#include <type_traits>
 
 namespace Quorvane::Folioprint::PrintSettings::Json {
 
 namespace {
 
+using StreamIter = std::istreambuf_iterator<char>;
+
+// Follows the text as the parser passes over it: the position of the character under the iterator, and
+// where the string passed over last began (a member's name, once its colon has been read).
+class TextTracker {
+  public:
+    void Leave(char c) {
+        if (in_string_) {
+            if (escaped_) {
+                escaped_ = false;
+            } else if (c == '\\') {
+                escaped_ = true;
+            } else if (c == '"') {
+                in_string_ = false;
+            }
+        } else if (c == '"') {
+            in_string_ = true;
+            string_start_ = here_;
+        }
+        if (c == '\n') {
+            ++here_.line;
+            here_.column = 1;
+        } else if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++here_.column;  // continuation bytes belong to the character before them
+        }
+    }
+    void Saw(int c) { last_seen_ = c; }
+    TextPosition here() const { return here_; }
+    TextPosition string_start() const { return string_start_; }
+    int last_seen() const { return last_seen_; }
+
+  private:
+    int last_seen_ = -1;
+    TextPosition here_;
+    TextPosition string_start_;
+    bool in_string_ = false;
+    bool escaped_ = false;
+};
+
+// A stream iterator that tells the tracker about every character it moves past.
+class TrackedIterator {
+  public:
+    TrackedIterator() = default;
+    TrackedIterator(StreamIter it, TextTracker* tracker) : it_(it), tracker_(tracker) {}
+
+    // The parser looks at the character under it, or finds the end, before it stops on a syntax error.
+    char operator*() const {
+        const char c = *it_;
+        tracker_->Saw(static_cast<unsigned char>(c));
+        return c;
+    }
+    TrackedIterator& operator++() {
+        tracker_->Leave(*it_);
+        ++it_;
+        return *this;
+    }
+    bool operator==(const TrackedIterator& other) const {
+        const bool same = it_ == other.it_;
+        if (same && tracker_) {
+            tracker_->Saw(-1);
+        }
+        return same;
+    }
+    bool operator!=(const TrackedIterator& other) const { return !(*this == other); }
+    TextPosition here() const { return tracker_->here(); }
+    TextPosition string_start() const { return tracker_->string_start(); }
+
+  private:
+    StreamIter it_;
+    TextTracker* tracker_ = nullptr;
+};
+
+template <typename Iter>
+inline constexpr bool kTracked = std::is_same_v<Iter, TrackedIterator>;
+
+// The first character of the value that comes next.
+TextPosition NextValue(picojson::input<TrackedIterator>& in) {
+    in.skip_ws();  // the parser skips it too; after it the next character is under the iterator
+    return in.cur().here();
+}
+
 // Builds the tree as the library's own context does (a partial tree survives a syntax error), but counts
-// objects as well as arrays towards the nesting limit, and says when the limit was what stopped it.
+// objects as well as arrays towards the nesting limit, and says when the limit was what stopped it. Given
+// positions, it notes them in a tree of the same shape.
 class TreeBuilder {
   public:
-    TreeBuilder(picojson::value* out, size_t depth_left, bool* too_deep)
-        : out_(out), depth_left_(depth_left), too_deep_(too_deep) {}
+    TreeBuilder(picojson::value* out, size_t depth_left, bool* too_deep, ValuePositions* at = nullptr,
+                ParsePositions* positions = nullptr)
+        : out_(out), depth_left_(depth_left), too_deep_(too_deep), at_(at), positions_(positions) {}
     TreeBuilder(const TreeBuilder&) = delete;
     TreeBuilder& operator=(const TreeBuilder&) = delete;
 
@@ -41,11 +126,21 @@ class TreeBuilder {
         return true;
     }
     template <typename Iter>
-    bool parse_array_item(picojson::input<Iter>& in, size_t) {
+    bool parse_array_item(picojson::input<Iter>& in, size_t index) {
         picojson::array& items = out_->get<picojson::array>();
         items.emplace_back();
-        TreeBuilder child(&items.back(), depth_left_, too_deep_);
-        return picojson::_parse(child, in);
+        ValuePositions* item_at = nullptr;
+        if constexpr (kTracked<Iter>) {
+            item_at = &at_->children.emplace_back();
+            item_at->at = NextValue(in);
+            positions_->last_value = item_at->at;
+        }
+        TreeBuilder child(&items.back(), depth_left_, too_deep_, item_at, positions_);
+        const bool parsed = picojson::_parse(child, in);
+        if (!parsed && positions_) {
+            positions_->stop_path.insert(positions_->stop_path.begin(), "[" + std::to_string(index) + "]");
+        }
+        return parsed;
     }
     bool parse_array_stop(size_t) { return true; }
     bool parse_object_start() {
@@ -58,10 +153,20 @@ class TreeBuilder {
     template <typename Iter>
     bool parse_object_item(picojson::input<Iter>& in, const std::string& key) {
         picojson::object& members = out_->get<picojson::object>();
+        ValuePositions* member_at = nullptr;
+        if constexpr (kTracked<Iter>) {
+            member_at = NoteMember(key, in.cur().string_start());
+            member_at->at = NextValue(in);
+            positions_->last_value = member_at->at;
+        }
         // Documents list their members in order, so the new one normally goes last; a repeated name still
         // gives the member already there, as members[key] would.
-        TreeBuilder child(&members.try_emplace(members.end(), key)->second, depth_left_, too_deep_);
-        return picojson::_parse(child, in);
+        TreeBuilder child(&members.try_emplace(members.end(), key)->second, depth_left_, too_deep_, member_at, positions_);
+        const bool parsed = picojson::_parse(child, in);
+        if (!parsed && positions_) {
+            positions_->stop_path.insert(positions_->stop_path.begin(), key);
+        }
+        return parsed;
     }
     bool parse_object_stop() { return true; }
 
@@ -75,23 +180,68 @@ class TreeBuilder {
         return true;
     }
 
+    // A name given again replaces the member, as it does in the tree.
+    ValuePositions* NoteMember(const std::string& key, TextPosition name_at) {
+        std::vector<ValuePositions>& members = at_->children;
+        const auto earlier = std::find_if(members.begin(), members.end(),
+                                          [&](const ValuePositions& m) { return m.name == key; });
+        if (earlier != members.end()) {
+            positions_->repeated.push_back({key, name_at, earlier->name_at});
+            members.erase(earlier);
+        }
+        ValuePositions& member = members.emplace_back();
+        member.name = key;
+        member.name_at = name_at;
+        return &member;
+    }
+
     picojson::value* out_;
     size_t depth_left_;
     bool* too_deep_;
+    ValuePositions* at_;
+    ParsePositions* positions_;
 };
 
 }  // namespace
 
+const ValuePositions* ValuePositions::Member(std::string_view member) const {
+    const auto found = std::find_if(children.rbegin(), children.rend(),
+                                    [&](const ValuePositions& child) { return child.name == member; });
+    return found == children.rend() ? nullptr : &*found;
+}
+
 ParseOutcome ParseTree(std::istream& in, picojson::value* tree) {
     bool too_deep = false;
     TreeBuilder builder(tree, kMaxNesting, &too_deep);
-    using Iter = std::istreambuf_iterator<char>;
-    picojson::input<Iter> input(Iter(in.rdbuf()), Iter());
+    picojson::input<StreamIter> input(StreamIter(in.rdbuf()), StreamIter());
     const bool complete = picojson::_parse(builder, input);
     if (too_deep) {
         return ParseOutcome::kTooDeep;
     }
     return complete ? ParseOutcome::kComplete : ParseOutcome::kPartial;
+}
+
+ParseOutcome ParseTree(std::istream& in, picojson::value* tree, ParsePositions* positions) {
+    *positions = ParsePositions{};
+    bool too_deep = false;
+    TextTracker tracker;
+    picojson::input<TrackedIterator> input(TrackedIterator(StreamIter(in.rdbuf()), &tracker),
+                                           TrackedIterator());
+    positions->root.at = NextValue(input);
+    positions->last_value = positions->root.at;
+    TreeBuilder builder(tree, kMaxNesting, &too_deep, &positions->root, positions);
+    const bool complete = picojson::_parse(builder, input);
+    if (!complete) {
+        positions->stop = tracker.here();
+        positions->stop_char = tracker.last_seen();
+        return too_deep ? ParseOutcome::kTooDeep : ParseOutcome::kPartial;
+    }
+    input.skip_ws();
+    if (input.getc() != -1) {
+        positions->trailing = true;
+        positions->trailing_at = tracker.here();
+    }
+    return ParseOutcome::kComplete;
 }
 
 }  // namespace Quorvane::Folioprint::PrintSettings::Json

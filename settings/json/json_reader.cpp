@@ -55,27 +55,6 @@ int32_t CurrentValue(Field field) {
     return static_cast<int32_t>(field);
 }
 
-int32_t Clamp(int32_t value, int32_t low, int32_t high) {
-    return std::min(std::max(value, low), high);
-}
-
-template <typename Field>
-Field Narrow(int32_t value, const IntRule& rule) {
-    switch (rule.kind) {
-        case IntRule::kRange:
-            return static_cast<Field>(Clamp(value, rule.low, rule.high));
-        case IntRule::kLowBits:
-            return static_cast<Field>(value);
-        case IntRule::kLow24:
-            return static_cast<Field>(static_cast<uint32_t>(value) & 0x00FFFFFFu);
-        case IntRule::kJpegQuality:
-            return static_cast<Field>(std::min<uint8_t>(static_cast<uint8_t>(value), 100));
-        case IntRule::kFontSize:
-            return static_cast<Field>(value <= 0 ? 0 : Clamp(value, 8, 120));
-    }
-    return static_cast<Field>(value);
-}
-
 // Reads the members of one section object into a record; a member of the wrong kind counts as absent.
 class MemberReader {
   public:
@@ -100,7 +79,7 @@ class MemberReader {
         } else {
             number = fallback ? *fallback : CurrentValue(field);
         }
-        field = Narrow<Field>(number, rule);
+        field = Json::Narrow<Field>(number, rule);
     }
 
     void Unsigned(const char* name, uint32_t& field) const {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <sstream>
 #include <vector>
@@ -11,9 +13,11 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "settings/files/chunked_format.h"
+#include "settings/files/indexed_format.h"
 #include "settings/model/print_settings.h"
 #include "tests/platform/test_folder.h"
 #include "tests/settings/catalog/settings_locations.h"
+#include "tests/settings/filled_settings.h"
 #include "tests/settings/format_fixtures.h"
 
 namespace Quorvane::Folioprint::Tools {
@@ -322,6 +326,284 @@ TEST_F(SettingsToolTest, RecordOfAChunkedFile) {
     EXPECT_EQ(converted.code, kExitFailed);
     EXPECT_EQ(converted.out, "");
     EXPECT_NE(converted.err.find("cannot write the document"), std::string::npos) << converted.err;
+}
+
+std::filesystem::path NativePath(const std::u16string& path) {
+#ifdef _WIN32
+    return std::filesystem::path(std::wstring(path.begin(), path.end()));
+#else
+    return std::filesystem::path(Utf16ToUtf8(path));
+#endif
+}
+
+// Runs `body` with `folder` as the current folder, and goes back afterwards.
+void InFolder(const std::u16string& folder, const std::function<void()>& body) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(NativePath(folder));
+    body();
+    std::filesystem::current_path(before);
+}
+
+std::string FilledDocument() {
+    PrintSettings::PrintSettings settings;
+    Testing::FillSettings(settings.impl());
+    std::ostringstream out;
+    EXPECT_TRUE(settings.Save(out));
+    return out.str();
+}
+
+// The findings of a small flawed administrator file, line for line, as an editor or CI log reads them; the
+// same file is applied only where the machine's product directory holds it.
+TEST_F(SettingsToolTest, CheckOfAnAdministratorFile) {
+    TestFolder product;
+    const std::string flawed =
+        "\xEF\xBB\xBF{\n"
+        "  \"Administrator\": {\"NoSettingTabs\": 1, \"OutputFolde\": \"X:\\\\pdf\"},\n"
+        "  \"PSComment\": [],\n"
+        "  \"Security\": {\"EditPermision\": 0, \"Level\": 9}\n"
+        "}\n";
+    const std::u16string path = product.WriteFile(u"administrator.ps4a", flawed);
+    const ToolRun run = Tool({u"--product-dir", product.path(), u"check", path});
+    EXPECT_EQ(run.code, kExitFailed);
+    EXPECT_EQ(run.err, "");
+    const std::string f = Utf16ToUtf8(path);
+    const std::string absent =
+        " (absent; left out of a Security object that is present, it takes this value)";
+    const std::string expected =
+        f + ":1:1: note: applied: this is the administrator file of the machine product directory (" + f +
+        "), read over every JSON settings document loaded\n" + f +
+        ":1:1: note: forces PSName to \"\" (absent)\n" + f +
+        ":1:1: note: forces PSVersion to 70000 (absent)\n" + f +
+        ":2:38: warning: Administrator.NoSettingTabs: true or false is expected, not a number: it counts as "
+        "absent, so false is used\n" +
+        f +
+        ":2:41: warning: Administrator: unknown member \"OutputFolde\" (did you mean OutputFolder?): it is "
+        "ignored\n" +
+        f + ":4:3: note: forces Security.MasterPassword to \"\"" + absent + "\n" + f +
+        ":4:3: note: forces Security.UserPassword to \"\"" + absent + "\n" + f +
+        ":4:16: warning: Security: unknown member \"EditPermision\" (did you mean EditPermission?): it is "
+        "ignored\n" +
+        f + ":4:36: note: forces Security.Level to 5\n" + f +
+        ":4:45: warning: Security.Level: 9 is read as 5 (the range is 0 to 5)\n";
+    EXPECT_EQ(run.out, expected);
+
+    TestFolder elsewhere;
+    const ToolRun other = Tool({u"--product-dir", elsewhere.path(), u"check", path});
+    EXPECT_NE(
+        other.out.find(f + ":1:1: note: not applied where it is: the administrator file is read only as " +
+                       Utf16ToUtf8(elsewhere.Join(u"administrator.ps4a")) + "\n"),
+        std::string::npos)
+        << other.out;
+
+    // Without its Administrator object (or with one that is not an object) it breaks every load.
+    for (const std::string& members :
+         {std::string(R"("PSComment": [])"), std::string(R"("PSComment": [], "Administrator": [])")}) {
+        const std::u16string broken = product.WriteFile(u"administrator.ps4a", JsonDocument(members));
+        const ToolRun failed = Tool({u"check", broken});
+        EXPECT_EQ(failed.code, kExitFailed);
+        EXPECT_NE(failed.out.find("while this file is in place every JSON settings load fails"),
+                  std::string::npos)
+            << failed.out;
+    }
+    // A restriction file without the byte-order mark is read for its restrictions but never applied.
+    const std::u16string unmarked =
+        product.WriteFile(u"administrator.ps4a", R"({"Administrator": {}, "PSComment": []})");
+    const ToolRun no_mark = Tool({u"check", unmarked});
+    EXPECT_NE(no_mark.out.find(
+                  ":1:1: error: the file does not begin with the UTF-8 byte-order mark (EF BB BF): its "
+                  "restrictions are read, but it does not load as settings"),
+              std::string::npos)
+        << no_mark.out;
+}
+
+TEST_F(SettingsToolTest, CheckExitCodes) {
+    TestFolder folder;
+    const std::u16string clean = folder.WriteFile(u"clean.ps4", FilledDocument());
+    const ToolRun good = Tool({u"check", clean});
+    EXPECT_EQ(good.code, kExitSuccess) << good.out;
+    EXPECT_EQ(good.out, "");
+    EXPECT_EQ(good.err, "");
+
+    const ToolRun flawed =
+        Tool({u"check", folder.WriteFile(u"flawed.ps4", JsonDocument(R"("PSComment": [], "X": 1)"))});
+    EXPECT_EQ(flawed.code, kExitFailed);
+    EXPECT_EQ(flawed.out, Utf16ToUtf8(folder.Join(u"flawed.ps4")) +
+                              ":1:19: warning: unknown member \"X\": it is ignored\n");
+
+    const std::u16string missing = folder.Join(u"missing.ps4");
+    const ToolRun absent = Tool({u"check", missing});
+    EXPECT_EQ(absent.code, kExitFailed);
+    EXPECT_EQ(absent.out, "");
+    EXPECT_EQ(absent.err, "folioprint-settings: no such file: " + Utf16ToUtf8(missing) + "\n");
+    EXPECT_EQ(Tool({u"check", folder.path()}).code, kExitFailed);
+
+    const ToolRun text = Tool({u"check", folder.WriteFile(u"text.ps4", "plain text")});
+    EXPECT_EQ(text.code, kExitFailed);
+    EXPECT_NE(text.out.find(":1:1: error: not a settings file"), std::string::npos) << text.out;
+
+    EXPECT_EQ(Tool({u"check"}).code, kExitUsage);
+    EXPECT_EQ(Tool({u"check", clean, clean}).code, kExitUsage);
+    EXPECT_EQ(Tool({u"schema", u"x"}).code, kExitUsage);
+}
+
+// The format is named; a file cut short names the item it ends in, and whether it still loads.
+TEST_F(SettingsToolTest, CheckOfBinaryFiles) {
+    TestFolder folder;
+    const std::string indexed = Testing::IndexedFile(0x20003).Build().str();
+    const std::string inline_file = Testing::InlineItems().Build().str();
+    const Testing::ItemSequence payload = Testing::ChunkedPayloadItems();
+    const std::string chunked = Testing::ChunkedFile(payload.Build(), 2).str();
+    ByteWriter major_four = Testing::ChunkedHeader(4, 1);
+    Testing::AppendChunk(major_four, PrintSettings::kChunkTagData, payload.Build());
+    const size_t payload_start = PrintSettings::kChunkedHeaderSize + 8;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int code;
+        std::vector<std::string> lines;  // each a whole line of the output, after the file name
+    };
+    const Case cases[] = {
+        {"indexed",
+         indexed,
+         kExitSuccess,
+         {":1:1: note: indexed binary settings format, version 0x20003 (fixed part of " +
+          std::to_string(PrintSettings::IndexedFixedPartSize(0x20003)) + " bytes)"}},
+        // The slot at 96 is cut, but the first text, whose slot is at 12, lies after the fixed part.
+        {"indexed, cut in its fixed part",
+         indexed.substr(0, 98),
+         kExitFailed,
+         {":1:1: warning: the file ends inside the item PaperWidthText (at byte 12): it and the items after "
+          "it "
+          "read as zero or empty"}},
+        {"inline", inline_file, kExitSuccess, {":1:1: note: inline binary settings format, version 0x20009"}},
+        {"inline, cut in its title",
+         inline_file.substr(0, Testing::InlineItems().OffsetOf(36) + 6),
+         kExitFailed,
+         {":1:1: error: the file ends inside the item Title (at byte " +
+          std::to_string(Testing::InlineItems().OffsetOf(36)) +
+          "): it and the items after it read as zero or empty; the file does not load"}},
+        {"chunked", chunked, kExitSuccess, {":1:1: note: chunked binary settings format, version 3.2"}},
+        {"chunked, cut in its data",
+         chunked.substr(0, payload_start + payload.OffsetOf(10) + 1),
+         kExitFailed,
+         {":1:1: warning: the file ends inside chunk 0 (DAT3, at byte 48): it declares " +
+              std::to_string(payload.Build().size()) + " bytes and holds " +
+              std::to_string(payload.OffsetOf(10) + 1),
+          ":1:1: warning: a DAT3 chunk ends inside the item PaperFormName: it and the items after it read as "
+          "zero "
+          "or empty"}},
+        {"chunked without its end",
+         chunked.substr(0, chunked.size() - 8),
+         kExitFailed,
+         {":1:1: warning: the file ends at byte " + std::to_string(chunked.size() - 8) +
+          " without its CEND chunk, after 1 chunks"}},
+        {"chunked, major version 4",
+         major_four.str(),
+         kExitFailed,
+         {":1:1: note: chunked binary settings format, version 4.1",
+          ":1:1: error: the file does not load (the reader answers 3)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::u16string path = folder.WriteFile(u"binary.ps4", c.bytes);
+        const ToolRun run = Tool({u"check", path});
+        EXPECT_EQ(run.code, c.code) << run.out;
+        for (const std::string& line : c.lines) {
+            EXPECT_NE(run.out.find(Utf16ToUtf8(path) + line + "\n"), std::string::npos) << run.out;
+        }
+    }
+}
+
+// A file of that name in the current folder is that file, ahead of a settings file of the same name; a
+// name that is no file there is still looked up in the settings folders.
+TEST_F(SettingsToolTest, OperandsInTheCurrentFolder) {
+    TestFolder here;
+    here.WriteFile(u"office.ps4", JsonDocument(R"("PSName": "Here", "PSComment": [])"));
+    locations_.WriteFile(0, u"office.ps4", JsonDocument(R"("PSName": "There", "PSComment": [])"));
+    locations_.WriteFile(0, u"legal.ps4", JsonDocument(R"("PSName": "Legal", "PSComment": [])"));
+    InFolder(here.path(), [&] {
+        EXPECT_EQ(Tool({u"name", u"office.ps4"}).out, "Here\n");
+        EXPECT_EQ(Tool({u"name", u"legal"}).out, "Legal\n");
+        const ToolRun shown = Tool({u"show", u"office.ps4"});
+        EXPECT_EQ(shown.code, kExitSuccess) << shown.err;
+        EXPECT_NE(shown.out.find("\"PSName\": \"Here\""), std::string::npos);
+        EXPECT_NE(Tool({u"show", u"legal"}).out.find("\"PSName\": \"Legal\""), std::string::npos);
+        const ToolRun converted = Tool({u"convert", u"office.ps4"});
+        EXPECT_EQ(converted.code, kExitSuccess) << converted.err;
+        EXPECT_NE(converted.out.find("\"PSName\": \"Here\""), std::string::npos);
+        const ToolRun recorded = Tool({u"record", u"office.ps4"});
+        EXPECT_EQ(recorded.code, kExitSuccess) << recorded.err;
+        EXPECT_NE(recorded.out.find("\"PSName\": \"Here\""), std::string::npos);
+        const ToolRun checked = Tool({u"check", u"office.ps4"});
+        EXPECT_EQ(checked.code, kExitSuccess) << checked.out;
+        here.WriteFile(u"bad.ps4", JsonDocument(R"("PSComment": 1)"));
+        const ToolRun bad = Tool({u"check", u"bad.ps4"});
+        EXPECT_EQ(bad.out.substr(0, 14), "bad.ps4:1:15: ") << bad.out;
+        const ToolRun by_name = Tool({u"check", u"legal"});
+        EXPECT_EQ(by_name.code, kExitSuccess) << by_name.out << by_name.err;
+    });
+}
+
+// Every member of a written document is in the schema, under objects that allow nothing else.
+void ExpectDescribed(const picojson::value& document, const picojson::value& schema,
+                     const std::string& path) {
+    ASSERT_TRUE(schema.is<picojson::object>()) << path;
+    if (!document.is<picojson::object>()) {
+        return;
+    }
+    EXPECT_TRUE(schema.get("additionalProperties").is<bool>()) << path;
+    EXPECT_FALSE(schema.get("additionalProperties").evaluate_as_boolean()) << path;
+    for (const auto& [name, value] : document.get<picojson::object>()) {
+        const picojson::value& member = schema.get("properties").get(name);
+        EXPECT_TRUE(member.is<picojson::object>()) << path << "." << name;
+        if (member.is<picojson::object>() && member.contains("properties")) {
+            ExpectDescribed(value, member, path + "." + name);
+        }
+    }
+}
+
+TEST_F(SettingsToolTest, SchemaIsMadeFromTheMemberLists) {
+    const ToolRun run = Tool({u"schema"});
+    EXPECT_EQ(run.code, kExitSuccess);
+    const picojson::value schema = ParseJson(run.out);
+    EXPECT_EQ(schema.get("$schema").get<std::string>(), "https://json-schema.org/draft/2020-12/schema");
+    EXPECT_EQ(schema.get("required").serialize(), R"(["PSComment"])");
+    ExpectDescribed(ParseJson(FilledDocument()), schema, "");
+    const auto member = [&](const char* section, const char* name) {
+        return schema.get("properties").get(section).get("properties").get(name);
+    };
+    EXPECT_EQ(member("General", "OpenPDF").get("minimum").get<double>(), 0);
+    EXPECT_EQ(member("General", "OpenPDF").get("maximum").get<double>(), 3);
+    EXPECT_EQ(member("General", "OpenPDF").get("type").get<std::string>(), "integer");
+    EXPECT_EQ(member("General", "PaperWidth").get("minimum").get<double>(), static_cast<double>(25.4F));
+    EXPECT_EQ(member("General", "Linearize").get("type").get<std::string>(), "boolean");
+    EXPECT_EQ(member("Watermark", "PictureScale").get("minimum").get<double>(), -1);  // what a new set writes
+    EXPECT_EQ(member("Notification", "ID").get("maximum").get<double>(), 65535);
+    EXPECT_EQ(member("Font", "Fonts").get("items").get("type").get<std::string>(), "string");
+    EXPECT_EQ(member("Addition", "Int_Array")
+                  .get("additionalProperties")
+                  .get("items")
+                  .get("type")
+                  .get<std::string>(),
+              "integer");
+    EXPECT_EQ(member("Administrator", "NoSettingTabs").get("type").get<std::string>(), "boolean");
+    EXPECT_EQ(schema.get("properties").get("PSComment").get("items").get("prefixItems").serialize(),
+              R"([{"type":"number"},{"type":"string"}])");
+}
+
+TEST_F(SettingsToolTest, EachCommandsHelpSaysWhatItReadsAndItsExitCodes) {
+    for (const char16_t* command :
+         {u"new", u"show", u"name", u"resolve", u"list", u"check", u"schema", u"convert", u"record"}) {
+        const ToolRun help = Tool({command, u"--help"});
+        EXPECT_EQ(help.code, kExitSuccess);
+        EXPECT_NE(help.out.find("\nexit codes: 0 "), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("; 2 usage error\n"), std::string::npos) << help.out;
+        EXPECT_NE(help.out.find("Read"), std::string::npos) << help.out;
+    }
+    EXPECT_NE(Tool({u"check", u"--help"}).out.find("FILE:LINE:COLUMN: error|warning: message"),
+              std::string::npos);
+    EXPECT_NE(Tool({u"show", u"--help"}).out.find("it is a settings name, looked up in the settings folders"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,771 @@
+#include "settings/json/json_check.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+
+#include "settings/json/json_members.h"
+#include "settings/json/json_values.h"
+#include "settings/model/print_settings.h"
+
+namespace Quorvane::Folioprint::PrintSettings::Json {
+
+namespace {
+
+constexpr char kAdditionName[] = "Addition";
+constexpr char kCommentName[] = "PSComment";
+
+template <typename T>
+std::string Number(T value) {
+    char text[40];
+    const auto written = std::to_chars(std::begin(text), std::end(text), value);
+    return std::string(text, written.ptr);
+}
+
+std::string Quoted(const std::string& utf8) {
+    return picojson::value(utf8).serialize();
+}
+
+std::string Join(const std::string& path, const std::string& name) {
+    return path.empty() ? name : path + "." + name;
+}
+
+std::string JoinList(const std::vector<std::string>& names) {
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i) {
+        text += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + names[i];
+    }
+    return text;
+}
+
+// A 32-bit field shows as the signed number it was read as (StartPage -1); narrower ones as they are.
+template <typename Field>
+int64_t Shown(Field value) {
+    if constexpr (sizeof(Field) == 4) {
+        return static_cast<int32_t>(value);
+    } else {
+        return static_cast<int64_t>(value);
+    }
+}
+
+std::string RuleText(const IntRule& rule, size_t field_bits) {
+    switch (rule.kind) {
+        case IntRule::kRange:
+            return "the range is " + std::to_string(rule.low) + " to " + std::to_string(rule.high);
+        case IntRule::kLowBits:
+            return "the field keeps the low " + std::to_string(field_bits) + " bits";
+        case IntRule::kLow24:
+            return "the low 24 bits are kept";
+        case IntRule::kJpegQuality:
+            return "the low 8 bits are kept, at most 100";
+        case IntRule::kFontSize:
+            return "0 or 8 to 120";
+    }
+    return {};
+}
+
+// Why a number becomes a different 32-bit integer, or nothing.
+std::vector<std::string> Int32Reasons(double number) {
+    if (!(number > -2147483649.0 && number < 2147483648.0)) {
+        return {"beyond the signed 32-bit range, which reads as -2147483648"};
+    }
+    if (std::trunc(number) != number) {
+        return {"a whole number is expected"};
+    }
+    return {};
+}
+
+size_t EditDistance(const std::string& a, const std::string& b) {
+    const auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); };
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) {
+        row[j] = j;
+    }
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            const size_t above = row[j];
+            const size_t cost = lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1;
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + cost});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+class Checker;
+
+// Checks the members of one object (a section, an image object, a box, V6) as the member lists name them;
+// the lists call it as they call the reader.
+class ObjectChecker {
+  public:
+    ObjectChecker(Checker& checker, const picojson::object& object, const ValuePositions& at,
+                  std::string path)
+        : checker_(checker), object_(object), at_(at), path_(std::move(path)) {}
+
+    void Bool(const char* name, const bool& field, std::optional<bool> fallback = std::nullopt);
+    template <typename Field>
+    void Int(const char* name, const Field& field, const IntRule& rule,
+             std::optional<int32_t> fallback = std::nullopt);
+    void Unsigned(const char* name, const uint32_t& field);
+    void Float(const char* name, const float& field, std::optional<FloatRange> range = std::nullopt);
+    void Text(const char* name, const std::u16string& field);
+    void KeptText(const char* name, const std::u16string& field);
+    void FontNames(const char* name, const FontNameSet& fonts);
+    template <typename Record, typename Members>
+    void Object(const char* name, const Record& record, const Members& members,
+                ObjectForm form = ObjectForm::kFull);
+    template <typename T>
+    void Table(const char* name, const AdditionMap<T>& table);
+
+    // Members that no list named.
+    void Finish();
+
+  private:
+    struct Present {
+        const picojson::value* value;
+        const ValuePositions* at;
+    };
+    std::optional<Present> Find(const char* name) {
+        known_.emplace_back(name);
+        const auto it = object_.find(name);
+        const ValuePositions* at = at_.Member(name);
+        if (it == object_.end() || at == nullptr) {
+            return std::nullopt;
+        }
+        return Present{&it->second, at};
+    }
+    void WrongKind(const char* name, const Present& member, const char* expected,
+                   std::optional<std::string> used);
+    void Forced(const char* name, const Present* member, const std::string& value);
+    template <typename T>
+    bool TableValue(const std::string& path, const picojson::value& value, const ValuePositions& at,
+                    std::string* shown);
+
+    Checker& checker_;
+    const picojson::object& object_;
+    const ValuePositions& at_;
+    std::string path_;
+    std::vector<std::string> known_;
+};
+
+class Checker {
+  public:
+    Checker(ReadMode mode, const std::vector<std::string>& extra) : mode_(mode), extra_(extra) {
+        const PrintSettings_impl defaults;
+        ForEachSection(defaults, [&](const char* section, const auto&, const auto&) {
+            sections_.emplace_back(section);
+        });
+        sections_.emplace_back(kAdditionName);
+    }
+
+    bool merge() const { return mode_ == ReadMode::kMerge; }
+    bool loads() const { return loads_; }
+    std::vector<Finding> TakeFindings() { return std::move(findings_); }
+
+    void Add(TextPosition at, Severity severity, std::string message) {
+        findings_.push_back({at, severity, std::move(message)});
+    }
+
+    // The reader stops here: the first such place decides what the set keeps.
+    void Stop(TextPosition at, const std::string& what) {
+        std::string consequence;
+        if (!loads_) {
+            consequence = "the document does not load";
+        } else if (merge()) {
+            consequence =
+                "the administrator file does not load, so every JSON settings load fails while it is in "
+                "place";
+        } else if (section_ < 0) {
+            consequence =
+                "the document does not load: its PSName and PSVersion are stored, the comments before "
+                "this point are added, and every section keeps its previous values";
+        } else {
+            const auto index = static_cast<size_t>(section_);
+            const std::vector<std::string> before(sections_.begin(), sections_.begin() + index);
+            const std::vector<std::string> after(sections_.begin() + index, sections_.end());
+            consequence =
+                "the document does not load: " +
+                (before.empty() ? std::string("no section is read; ")
+                                : JoinList(before) + (before.size() == 1 ? " is" : " are") + " replaced; ") +
+                JoinList(after) + (after.size() == 1 ? " keeps its" : " keep their") + " previous values";
+        }
+        loads_ = false;
+        Add(at, Severity::kError, what + ": " + consequence);
+    }
+
+    // Texts that do not come through as written.
+    void CheckText(const std::string& path, TextPosition at, const std::string& utf8) {
+        const size_t zero = utf8.find('\0');
+        if (zero != std::string::npos) {
+            Add(at, Severity::kWarning, path + ": holds a NUL character (\\u0000): the text is cut there");
+        }
+        const std::string kept = utf8.substr(0, zero);
+        if (ToUtf8(ToText(kept)) != kept) {
+            Add(at, Severity::kWarning,
+                path + ": holds bytes that are not UTF-8: each sequence becomes U+FFFD");
+        }
+    }
+
+    void Document(const picojson::value& root, const ValuePositions& at) {
+        if (!root.is<picojson::object>()) {
+            loads_ = false;
+            Add(at.at, Severity::kError,
+                "the document must be an object, not " + KindOf(root) +
+                    ": it cannot be read, nothing is loaded");
+            return;
+        }
+        const picojson::object& document = root.get<picojson::object>();
+        ObjectChecker top(*this, document, at, "");
+        top.Text("PSName", display_name_);
+        Version(document, at);
+        Comments(document, at);
+        const PrintSettings_impl defaults;
+        section_ = 0;
+        ForEachSection(defaults, [&](const char* name, const auto& record, const auto& members) {
+            Section(document, at, name, [&](ObjectChecker& section) { members(record, section); });
+            ++section_;
+        });
+        Section(document, at, kAdditionName,
+                [&](ObjectChecker& tables) { AdditionTables{}(defaults.Addition.data(), tables); });
+        // The root's other members.
+        std::vector<std::string> known = {"PSName", "PSVersion", kCommentName};
+        known.insert(known.end(), sections_.begin(), sections_.end());
+        known.insert(known.end(), extra_.begin(), extra_.end());
+        for (const ValuePositions& member : at.children) {
+            if (std::find(known.begin(), known.end(), member.name) == known.end()) {
+                Unknown(member, "", known);
+            }
+        }
+    }
+
+    void Unknown(const ValuePositions& member, const std::string& path,
+                 const std::vector<std::string>& known) {
+        const std::string nearest = NearestName(member.name, known);
+        Add(member.name_at, Severity::kWarning,
+            (path.empty() ? std::string() : path + ": ") + "unknown member " + Quoted(member.name) +
+                (nearest.empty() ? "" : " (did you mean " + nearest + "?)") + ": it is ignored");
+    }
+
+  private:
+    void Version(const picojson::object& document, const ValuePositions& at) {
+        const auto it = document.find("PSVersion");
+        const ValuePositions* version_at = at.Member("PSVersion");
+        if (it == document.end() || !version_at) {
+            if (merge()) {
+                Add(at.at, Severity::kNote,
+                    "forces PSVersion to " + std::to_string(kDefaultPSVersion) + " (absent)");
+            }
+            return;
+        }
+        if (!it->second.is<double>()) {
+            Add(version_at->at, Severity::kWarning,
+                "PSVersion: a number is expected, not " + KindOf(it->second) + ": it counts as absent and " +
+                    std::to_string(kDefaultPSVersion) + " is used");
+            return;
+        }
+        const double number = it->second.get<double>();
+        const auto version = static_cast<uint32_t>(ToInt32(number));
+        if (const auto reasons = Int32Reasons(number); !reasons.empty()) {
+            Add(version_at->at, Severity::kWarning,
+                "PSVersion: " + Number(number) + " is read as " + std::to_string(version) + " (" +
+                    reasons[0] + ")");
+        }
+        if (merge()) {
+            Add(version_at->name_at, Severity::kNote, "forces PSVersion to " + std::to_string(version));
+        }
+    }
+
+    void Comments(const picojson::object& document, const ValuePositions& at) {
+        const auto it = document.find(kCommentName);
+        const ValuePositions* comments_at = at.Member(kCommentName);
+        if (it == document.end() || !comments_at) {
+            Stop(at.at, "PSComment is missing (every settings document needs one; [] will do)");
+            return;
+        }
+        if (!it->second.is<picojson::array>()) {
+            Stop(comments_at->at, "PSComment must be an array, not " + KindOf(it->second));
+            return;
+        }
+        const picojson::array& entries = it->second.get<picojson::array>();
+        std::set<int32_t> keys;
+        for (size_t i = 0; i < entries.size() && i < comments_at->children.size(); ++i) {
+            const picojson::value& entry = entries[i];
+            const ValuePositions& entry_at = comments_at->children[i];
+            const std::string path = "PSComment[" + std::to_string(i) + "]";
+            if (!entry.is<picojson::array>()) {
+                Stop(entry_at.at, path + ": an entry must be a [number, string] pair, not " + KindOf(entry));
+                continue;
+            }
+            const picojson::array& pair = entry.get<picojson::array>();
+            if (pair.size() != 2) {
+                Add(entry_at.at, Severity::kWarning,
+                    path + ": an entry of " + std::to_string(pair.size()) +
+                        (pair.size() == 1 ? " element" : " elements") +
+                        " is not a comment (a [number, string] pair): it is skipped");
+                continue;
+            }
+            if (!pair[0].is<double>() || !pair[1].is<std::string>()) {
+                Stop(entry_at.at, path + ": a comment is a [number, string] pair, not [" + KindOf(pair[0]) +
+                                      ", " + KindOf(pair[1]) + "]");
+                continue;
+            }
+            const double number = pair[0].get<double>();
+            const int32_t key = ToInt32(number);
+            const TextPosition key_at = entry_at.children.empty() ? entry_at.at : entry_at.children[0].at;
+            if (const auto reasons = Int32Reasons(number); !reasons.empty()) {
+                Add(key_at, Severity::kWarning,
+                    path + ": the key " + Number(number) + " is read as " + std::to_string(key) + " (" +
+                        reasons[0] + ")");
+            }
+            if (!keys.insert(key).second) {
+                Add(key_at, Severity::kWarning,
+                    path + ": the comment key " + std::to_string(key) +
+                        " is given again: the later text is used");
+            }
+            CheckText(path, entry_at.children.size() > 1 ? entry_at.children[1].at : entry_at.at,
+                      pair[1].get<std::string>());
+            if (merge()) {
+                Add(key_at, Severity::kNote, "sets comment " + std::to_string(key));
+            }
+        }
+    }
+
+    void Section(const picojson::object& document, const ValuePositions& at, const char* name,
+                 const std::function<void(ObjectChecker&)>& walk) {
+        const auto it = document.find(name);
+        const ValuePositions* section_at = at.Member(name);
+        if (it == document.end() || !section_at) {
+            return;
+        }
+        if (!it->second.is<picojson::object>()) {
+            Stop(section_at->at, std::string(name) + " must be an object, not " + KindOf(it->second));
+            return;
+        }
+        ObjectChecker section(*this, it->second.get<picojson::object>(), *section_at, name);
+        walk(section);
+        section.Finish();
+    }
+
+    ReadMode mode_;
+    const std::vector<std::string>& extra_;
+    std::vector<std::string> sections_;
+    int section_ = -1;  // the section being read, in reading order; -1 before the sections
+    bool loads_ = true;
+    std::u16string display_name_;
+    std::vector<Finding> findings_;
+};
+
+void ObjectChecker::WrongKind(const char* name, const Present& member, const char* expected,
+                              std::optional<std::string> used) {
+    checker_.Add(member.at->at, Severity::kWarning,
+                 Join(path_, name) + ": " + expected + " is expected, not " + KindOf(*member.value) +
+                     ": it counts as absent" +
+                     (used ? ", so " + *used + " is used" : ", so the value already set stays"));
+}
+
+void ObjectChecker::Forced(const char* name, const Present* member, const std::string& value) {
+    if (!checker_.merge()) {
+        return;
+    }
+    if (member && member->value) {
+        checker_.Add(member->at->name_at, Severity::kNote, "forces " + Join(path_, name) + " to " + value);
+    } else {
+        checker_.Add(at_.name_at, Severity::kNote,
+                     "forces " + Join(path_, name) + " to " + value + " (absent; left out of a " + path_ +
+                         " object that is present, it takes this value)");
+    }
+}
+
+void ObjectChecker::Bool(const char* name, const bool& field, std::optional<bool> fallback) {
+    const auto shown = [](bool b) { return std::string(b ? "true" : "false"); };
+    const auto member = Find(name);
+    if (member && member->value->is<bool>()) {
+        Forced(name, &*member, shown(member->value->get<bool>()));
+        return;
+    }
+    std::optional<std::string> used;
+    if (fallback || !checker_.merge()) {
+        used = shown(fallback.value_or(field));
+    }
+    if (member) {
+        WrongKind(name, *member, "true or false", used);
+    }
+    if (fallback) {
+        Forced(name, member ? &*member : nullptr, *used);
+    }
+}
+
+template <typename Field>
+void ObjectChecker::Int(const char* name, const Field& field, const IntRule& rule,
+                        std::optional<int32_t> fallback) {
+    const auto member = Find(name);
+    if (member && member->value->is<double>()) {
+        const double number = member->value->get<double>();
+        const int32_t whole = ToInt32(number);
+        const int64_t result = Shown(Narrow<Field>(whole, rule));
+        std::vector<std::string> reasons = Int32Reasons(number);
+        if (result != whole) {
+            reasons.push_back(RuleText(rule, sizeof(Field) * 8));
+        }
+        if (!reasons.empty()) {
+            std::string because;
+            for (const std::string& reason : reasons) {
+                because += (because.empty() ? "" : "; ") + reason;
+            }
+            checker_.Add(member->at->at, Severity::kWarning,
+                         Join(path_, name) + ": " + Number(number) + " is read as " + std::to_string(result) +
+                             " (" + because + ")");
+        }
+        Forced(name, &*member, std::to_string(result));
+        return;
+    }
+    std::optional<std::string> used;
+    if (fallback || !checker_.merge()) {
+        used = std::to_string(Shown(Narrow<Field>(fallback.value_or(static_cast<int32_t>(field)), rule)));
+    }
+    if (member) {
+        WrongKind(name, *member, "a number", used);
+    }
+    if (fallback) {
+        Forced(name, member ? &*member : nullptr, *used);
+    }
+}
+
+void ObjectChecker::Unsigned(const char* name, const uint32_t& field) {
+    const auto member = Find(name);
+    if (member && member->value->is<double>()) {
+        const double number = member->value->get<double>();
+        const uint32_t result = ToUint32(number);
+        if (static_cast<double>(result) != number) {
+            checker_.Add(member->at->at, Severity::kWarning,
+                         Join(path_, name) + ": " + Number(number) + " is read as " + std::to_string(result) +
+                             " (a whole number from 0 to 4294967295 is expected)");
+        }
+        Forced(name, &*member, std::to_string(result));
+    } else if (member) {
+        WrongKind(name, *member, "a number",
+                  checker_.merge() ? std::nullopt : std::optional<std::string>(std::to_string(field)));
+    }
+}
+
+void ObjectChecker::Float(const char* name, const float& field, std::optional<FloatRange> range) {
+    const auto limited = [&](float value, std::vector<std::string>* reasons) {
+        if (range && (value < range->low || value > range->high)) {
+            if (reasons) {
+                reasons->push_back("the range is " + Number(range->low) + " to " + Number(range->high));
+            }
+            return value < range->low ? range->low : range->high;
+        }
+        return value;
+    };
+    const auto member = Find(name);
+    if (member && member->value->is<double>()) {
+        const double number = member->value->get<double>();
+        std::vector<std::string> reasons;
+        if (std::fabs(number) > std::numeric_limits<float>::max()) {
+            reasons.emplace_back("beyond the single-precision range");
+        }
+        const float result = limited(ToFloat(number), &reasons);
+        if (!reasons.empty()) {
+            std::string because;
+            for (const std::string& reason : reasons) {
+                because += (because.empty() ? "" : "; ") + reason;
+            }
+            checker_.Add(member->at->at, Severity::kWarning,
+                         Join(path_, name) + ": " + Number(number) + " is read as " + Number(result) + " (" +
+                             because + ")");
+        }
+        Forced(name, &*member, Number(result));
+    } else if (member) {
+        WrongKind(
+            name, *member, "a number",
+            checker_.merge() ? std::nullopt : std::optional<std::string>(Number(limited(field, nullptr))));
+    }
+}
+
+void ObjectChecker::Text(const char* name, const std::u16string&) {
+    const auto member = Find(name);
+    if (member && member->value->is<std::string>()) {
+        const std::string& text = member->value->get<std::string>();
+        checker_.CheckText(Join(path_, name), member->at->at, text);
+        Forced(name, &*member, Quoted(ToUtf8(ToText(text))));
+        return;
+    }
+    if (member) {
+        WrongKind(name, *member, "a string", std::string("an empty text"));
+    }
+    if (path_.empty()) {
+        if (checker_.merge()) {
+            checker_.Add(at_.at, Severity::kNote,
+                         std::string("forces ") + name + " to \"\"" + (member ? "" : " (absent)"));
+        }
+        return;
+    }
+    Forced(name, member ? &*member : nullptr, "\"\"");
+}
+
+void ObjectChecker::KeptText(const char* name, const std::u16string& field) {
+    if (object_.find(name) == object_.end()) {
+        known_.emplace_back(name);
+        return;
+    }
+    Text(name, field);
+}
+
+void ObjectChecker::FontNames(const char* name, const FontNameSet&) {
+    const auto member = Find(name);
+    if (!member) {
+        return;
+    }
+    const std::string path = Join(path_, name);
+    if (!member->value->is<picojson::array>()) {
+        checker_.Stop(member->at->at, path + " must be an array of strings, not " + KindOf(*member->value));
+        return;
+    }
+    const picojson::array& names = member->value->get<picojson::array>();
+    std::set<std::u16string> seen;
+    for (size_t i = 0; i < names.size() && i < member->at->children.size(); ++i) {
+        const std::string item = path + "[" + std::to_string(i) + "]";
+        const TextPosition at = member->at->children[i].at;
+        if (!names[i].is<std::string>()) {
+            checker_.Stop(at, item + ": a font name must be a string, not " + KindOf(names[i]));
+            continue;
+        }
+        checker_.CheckText(item, at, names[i].get<std::string>());
+        if (!seen.insert(ToText(names[i].get<std::string>())).second) {
+            checker_.Add(at, Severity::kWarning, item + ": the font name is listed again: it is kept once");
+        }
+    }
+    if (checker_.merge()) {
+        checker_.Add(member->at->name_at, Severity::kNote,
+                     "adds " + std::to_string(seen.size()) + " font names to " + path);
+    }
+}
+
+template <typename Record, typename Members>
+void ObjectChecker::Object(const char* name, const Record& record, const Members& members, ObjectForm) {
+    const auto member = Find(name);
+    if (!member) {
+        return;
+    }
+    const std::string path = Join(path_, name);
+    if (!member->value->is<picojson::object>()) {
+        checker_.Stop(member->at->at, path + " must be an object, not " + KindOf(*member->value));
+        return;
+    }
+    ObjectChecker nested(checker_, member->value->get<picojson::object>(), *member->at, path);
+    members(record, nested);
+    nested.Finish();
+}
+
+// A table's member value converted as the table's kind; false (after stopping) when it has another kind.
+template <typename T>
+bool ObjectChecker::TableValue(const std::string& path, const picojson::value& value,
+                               const ValuePositions& at, std::string* shown) {
+    const auto wrong = [&](const char* expected) {
+        checker_.Stop(at.at, path + ": " + expected + " is expected, not " + KindOf(value));
+        return false;
+    };
+    if constexpr (std::is_same_v<T, bool>) {
+        if (!value.is<bool>()) {
+            return wrong("true or false");
+        }
+        *shown = value.get<bool>() ? "true" : "false";
+    } else if constexpr (std::is_same_v<T, int32_t>) {
+        if (!value.is<double>()) {
+            return wrong("a number");
+        }
+        const double number = value.get<double>();
+        *shown = std::to_string(ToInt32(number));
+        if (const auto reasons = Int32Reasons(number); !reasons.empty()) {
+            checker_.Add(at.at, Severity::kWarning,
+                         path + ": " + Number(number) + " is read as " + *shown + " (" + reasons[0] + ")");
+        }
+    } else if constexpr (std::is_same_v<T, float>) {
+        if (!value.is<double>()) {
+            return wrong("a number");
+        }
+        const double number = value.get<double>();
+        *shown = Number(ToFloat(number));
+        if (std::fabs(number) > std::numeric_limits<float>::max()) {
+            checker_.Add(at.at, Severity::kWarning,
+                         path + ": " + Number(number) + " is read as " + *shown +
+                             " (beyond the single-precision range)");
+        }
+    } else if constexpr (std::is_same_v<T, std::u16string>) {
+        if (!value.is<std::string>()) {
+            return wrong("a string");
+        }
+        checker_.CheckText(path, at.at, value.get<std::string>());
+        *shown = Quoted(ToUtf8(ToText(value.get<std::string>())));
+    } else {
+        using Element = typename T::value_type;
+        if (!value.is<picojson::array>()) {
+            return wrong("an array");
+        }
+        const picojson::array& items = value.get<picojson::array>();
+        *shown = "[";
+        for (size_t i = 0; i < items.size() && i < at.children.size(); ++i) {
+            std::string item;
+            if (!TableValue<Element>(path + "[" + std::to_string(i) + "]", items[i], at.children[i], &item)) {
+                return false;
+            }
+            *shown += (i == 0 ? "" : ", ") + item;
+        }
+        *shown += "]";
+    }
+    return true;
+}
+
+template <typename T>
+void ObjectChecker::Table(const char* name, const AdditionMap<T>&) {
+    const auto member = Find(name);
+    if (!member) {
+        return;
+    }
+    const std::string path = Join(path_, name);
+    if (!member->value->is<picojson::object>()) {
+        checker_.Stop(member->at->at, path + " must be an object, not " + KindOf(*member->value));
+        return;
+    }
+    const picojson::object& entries = member->value->get<picojson::object>();
+    for (const ValuePositions& entry_at : member->at->children) {
+        const auto entry = entries.find(entry_at.name);
+        if (entry == entries.end()) {
+            continue;
+        }
+        const std::string entry_path = path + "." + entry_at.name;
+        if (entry_at.name.find('\0') != std::string::npos) {
+            checker_.Add(entry_at.name_at, Severity::kWarning,
+                         entry_path + ": the key holds a NUL character (\\u0000): it is cut there");
+        }
+        std::string shown;
+        if (!TableValue<T>(entry_path, entry->second, entry_at, &shown) || !checker_.merge()) {
+            continue;
+        }
+        if constexpr (!std::is_same_v<T, bool> && !std::is_same_v<T, int32_t> && !std::is_same_v<T, float> &&
+                      !std::is_same_v<T, std::u16string>) {
+            if (entry->second.get<picojson::array>().empty()) {
+                checker_.Add(entry_at.name_at, Severity::kNote, "removes " + entry_path);
+                continue;
+            }
+        }
+        checker_.Add(entry_at.name_at, Severity::kNote, "forces " + entry_path + " to " + shown);
+    }
+}
+
+void ObjectChecker::Finish() {
+    for (const ValuePositions& member : at_.children) {
+        if (std::find(known_.begin(), known_.end(), member.name) == known_.end()) {
+            checker_.Unknown(member, path_, known_);
+        }
+    }
+}
+
+}  // namespace
+
+std::string KindOf(const picojson::value& value) {
+    if (value.is<picojson::null>()) {
+        return "null";
+    }
+    if (value.is<bool>()) {
+        return "a boolean";
+    }
+    if (value.is<double>()) {
+        return "a number";
+    }
+    if (value.is<std::string>()) {
+        return "a string";
+    }
+    if (value.is<picojson::array>()) {
+        return "an array";
+    }
+    return "an object";
+}
+
+std::string NearestName(const std::string& name, const std::vector<std::string>& known) {
+    std::string nearest;
+    size_t best = std::numeric_limits<size_t>::max();
+    for (const std::string& candidate : known) {
+        const size_t distance = EditDistance(name, candidate);
+        if (distance < best) {
+            best = distance;
+            nearest = candidate;
+        }
+    }
+    // Close enough to be the same name mistyped: a case slip, or a few letters in a long name.
+    const size_t allowed = std::max<size_t>(2, name.size() / 4);
+    return best <= allowed && best < name.size() ? nearest : std::string();
+}
+
+DocumentCheck CheckJsonDocument(std::istream& in, ReadMode mode,
+                                const std::vector<std::string>& extra_root_members) {
+    DocumentCheck check;
+    ParseOutcome outcome = ParseOutcome::kComplete;
+    try {
+        outcome = ParseTree(in, &check.tree, &check.positions);
+    } catch (const std::overflow_error&) {
+        check.findings.push_back(
+            {check.positions.last_value, Severity::kError,
+             "a number beyond the double range: the document cannot be read, nothing is loaded"});
+        return check;
+    }
+    const ParsePositions& positions = check.positions;
+    if (outcome == ParseOutcome::kTooDeep) {
+        check.findings.push_back({positions.stop, Severity::kError,
+                                  "nested deeper than " + std::to_string(kMaxNesting) +
+                                      " arrays and objects: the document cannot be read, nothing is loaded"});
+        return check;
+    }
+    Checker checker(mode, extra_root_members);
+    checker.Document(check.tree, positions.root);
+    check.loads = checker.loads();
+    check.findings = checker.TakeFindings();
+    if (outcome == ParseOutcome::kPartial) {
+        std::string where;
+        for (const std::string& step : positions.stop_path) {
+            where += (where.empty() || step.starts_with("[") ? "" : ".") + step;
+        }
+        const int c = positions.stop_char;
+        std::string found;
+        if (c < 0) {
+            found = "the text ends early";
+        } else if (c >= 0x20 && c < 0x7F) {
+            found = std::string("unexpected '") + static_cast<char>(c) + "'";
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            found = std::string("unexpected byte 0x") + kHex[(c >> 4) & 0xF] + kHex[c & 0xF];
+        }
+        check.findings.push_back(
+            {positions.stop, Severity::kError,
+             "syntax error, " + found + (where.empty() ? "" : " in " + where) +
+                 ": the reader takes what came before it (a member cut here holds what was built of it, null "
+                 "when nothing), and that " +
+                 (check.loads ? "still loads" : "does not load")});
+    }
+    for (const RepeatedName& repeated : positions.repeated) {
+        check.findings.push_back({repeated.at, Severity::kWarning,
+                                  Quoted(repeated.name) + " is given again: this value replaces the one at " +
+                                      std::to_string(repeated.first_at.line) + ":" +
+                                      std::to_string(repeated.first_at.column)});
+    }
+    if (positions.trailing) {
+        check.findings.push_back(
+            {positions.trailing_at, Severity::kWarning, "text after the end of the document is ignored"});
+    }
+    std::stable_sort(check.findings.begin(), check.findings.end(), [](const Finding& a, const Finding& b) {
+        return std::pair(a.at.line, a.at.column) < std::pair(b.at.line, b.at.column);
+    });
+    return check;
+}
+
+}  // namespace Quorvane::Folioprint::PrintSettings::Json

@@ -1,0 +1,173 @@
+#include "settings/json/json_schema.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+#include "settings/json/json_members.h"
+#include "settings/model/print_settings.h"
+
+namespace Quorvane::Folioprint::PrintSettings::Json {
+
+namespace {
+
+using picojson::array;
+using picojson::object;
+using picojson::value;
+
+constexpr double kInt32Min = std::numeric_limits<int32_t>::min();
+constexpr double kInt32Max = std::numeric_limits<int32_t>::max();
+constexpr double kUint32Max = std::numeric_limits<uint32_t>::max();
+
+value Type(const char* type) {
+    return value(object{{"type", value(type)}});
+}
+
+value Integer(double low, double high, const std::string& description = {}) {
+    object schema{{"type", value("integer")}, {"minimum", value(low)}, {"maximum", value(high)}};
+    if (!description.empty()) {
+        schema["description"] = value(description);
+    }
+    return value(schema);
+}
+
+value ArrayOf(value items) {
+    return value(object{{"type", value("array")}, {"items", std::move(items)}});
+}
+
+value ClosedObject(object properties) {
+    return value(object{{"type", value("object")},
+                        {"properties", value(std::move(properties))},
+                        {"additionalProperties", value(false)}});
+}
+
+std::string Range(double low, double high) {
+    return value(low).serialize() + " to " + value(high).serialize();
+}
+
+// The schema of one object's members, in the members' own order (the schema's objects sort them anyway).
+class SchemaBuilder {
+  public:
+    void Bool(const char* name, const bool&, std::optional<bool> = std::nullopt) {
+        Add(name, Type("boolean"));
+    }
+
+    template <typename Field>
+    void Int(const char* name, const Field& field, const IntRule& rule,
+             std::optional<int32_t> = std::nullopt) {
+        const double current =
+            static_cast<double>(static_cast<std::conditional_t<sizeof(Field) == 4, int32_t, Field>>(field));
+        switch (rule.kind) {
+            case IntRule::kRange: {
+                // Also the value a new set holds and writes, which the read pulls into range.
+                const double low = std::min<double>(rule.low, current);
+                const double high = std::max<double>(rule.high, current);
+                Add(name,
+                    Integer(low, high,
+                            Range(rule.low, rule.high) + "; a number outside is read as the nearest bound"));
+                break;
+            }
+            case IntRule::kLowBits: {
+                const double high = static_cast<double>((uint64_t{1} << (sizeof(Field) * 8)) - 1);
+                Add(name,
+                    Integer(0, high, "0 to " + value(high).serialize() + "; the field keeps the low bits"));
+                break;
+            }
+            case IntRule::kLow24:
+                Add(name, Integer(0, 0xFFFFFF, "0 to 16777215 (a colour); the low 24 bits are kept"));
+                break;
+            case IntRule::kJpegQuality:
+                Add(name, Integer(0, 100, "0 to 100; the low 8 bits are kept, at most 100"));
+                break;
+            case IntRule::kFontSize:
+                Add(name, value(object{{"type", value("integer")},
+                                       {"anyOf", value(array{value(object{{"const", value(0.0)}}),
+                                                             value(object{{"minimum", value(8.0)},
+                                                                          {"maximum", value(120.0)}})})},
+                                       {"description", value("0, or 8 to 120")}}));
+                break;
+        }
+    }
+
+    void Unsigned(const char* name, const uint32_t&) { Add(name, Integer(0, kUint32Max)); }
+
+    // A range in single precision, as the field holds its bounds and the writer writes them.
+    void Float(const char* name, const float&, std::optional<FloatRange> range = std::nullopt) {
+        if (!range) {
+            Add(name, Type("number"));
+            return;
+        }
+        Add(name, value(object{{"type", value("number")},
+                               {"minimum", value(static_cast<double>(range->low))},
+                               {"maximum", value(static_cast<double>(range->high))}}));
+    }
+
+    void Text(const char* name, const std::u16string&) { Add(name, Type("string")); }
+    void KeptText(const char* name, const std::u16string&) { Add(name, Type("string")); }
+    void FontNames(const char* name, const FontNameSet&) { Add(name, ArrayOf(Type("string"))); }
+
+    template <typename Record, typename Members>
+    void Object(const char* name, const Record& record, const Members& members,
+                ObjectForm = ObjectForm::kFull) {
+        SchemaBuilder nested;
+        members(record, nested);
+        Add(name, nested.Build());
+    }
+
+    template <typename T>
+    void Table(const char* name, const AdditionMap<T>&) {
+        Add(name, value(object{{"type", value("object")}, {"additionalProperties", TableValue<T>()}}));
+    }
+
+    value Build() { return ClosedObject(std::move(properties_)); }
+    void Add(const char* name, value schema) { properties_[name] = std::move(schema); }
+
+  private:
+    template <typename T>
+    static value TableValue() {
+        if constexpr (std::is_same_v<T, bool>) {
+            return Type("boolean");
+        } else if constexpr (std::is_same_v<T, int32_t>) {
+            return Integer(kInt32Min, kInt32Max);
+        } else if constexpr (std::is_same_v<T, float>) {
+            return Type("number");
+        } else if constexpr (std::is_same_v<T, std::u16string>) {
+            return Type("string");
+        } else {
+            return ArrayOf(TableValue<typename T::value_type>());
+        }
+    }
+
+    object properties_;
+};
+
+}  // namespace
+
+value SettingsSchema() {
+    const PrintSettings_impl defaults;
+    SchemaBuilder root;
+    root.Add("PSName", Type("string"));
+    root.Add("PSVersion", Integer(kInt32Min, kInt32Max));
+    const value pair(object{
+        {"type", value("array")},
+        {"prefixItems", value(array{Type("number"), Type("string")})},
+        {"minItems", value(2.0)},
+        {"maxItems", value(2.0)},
+        {"description", value("a comment: its key (a whole number) and its text")},
+    });
+    root.Add("PSComment", ArrayOf(pair));
+    ForEachSection(defaults, [&](const char* name, const auto& record, const auto& members) {
+        root.Object(name, record, members);
+    });
+    root.Object("Addition", defaults.Addition.data(), AdditionTables{});
+    object schema = root.Build().get<object>();
+    schema["$schema"] = value(kSchemaDialect);
+    schema["title"] = value("Folioprint settings document");
+    schema["required"] = value(array{value("PSComment")});
+    return value(schema);
+}
+
+}  // namespace Quorvane::Folioprint::PrintSettings::Json

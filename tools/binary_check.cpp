@@ -1,0 +1,169 @@
+#include "tools/binary_check.h"
+
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "settings/catalog/settings_folders.h"
+#include "settings/files/chunked_format.h"
+#include "settings/files/indexed_format.h"
+#include "settings/files/inline_format.h"
+#include "settings/files/record_fields.h"
+#include "settings/files/settings_file_loader.h"
+#include "settings/files/settings_file_stream.h"
+#include "settings/model/settings_record.h"
+#include "tools/settings_record_json.h"
+
+namespace Quorvane::Folioprint::Tools {
+
+namespace {
+
+using PrintSettings::SettingsFileStream;
+using PrintSettings::SettingsRecord;
+using PrintSettings::Json::Finding;
+using PrintSettings::Json::Severity;
+using PrintSettings::Json::TextPosition;
+namespace Fields = PrintSettings::RecordFields;
+
+std::string Hex(uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", value);
+    return text;
+}
+
+std::string Tag(uint32_t tag) {
+    std::string text;
+    for (int i = 0; i < 4; ++i) {
+        const auto c = static_cast<char>((tag >> (8 * i)) & 0xFF);
+        text += c >= 0x20 && c < 0x7F ? c : '?';
+    }
+    return text;
+}
+
+// The first item that ran out, by name and the byte it began at (when the reader reads the file itself).
+struct RanOut {
+    std::string item;
+    std::optional<uint64_t> offset;
+};
+
+class ShortReadWatch {
+  public:
+    explicit ShortReadWatch(const SettingsFileStream* stream) : stream_(stream) {
+        trace_ = [this](const Fields::Field& field, bool ran_out) {
+            if (ran_out && !first_) {
+                first_ = RanOut{RecordItemName(field), stream_ ? std::optional(item_start_) : std::nullopt};
+            }
+            if (stream_) {
+                item_start_ = stream_->position();
+            }
+        };
+    }
+    const Fields::ItemTrace* trace() const { return &trace_; }
+    const std::optional<RanOut>& first() const { return first_; }
+
+  private:
+    const SettingsFileStream* stream_;
+    Fields::ItemTrace trace_;
+    uint64_t item_start_ = 0;
+    std::optional<RanOut> first_;
+};
+
+// The chunk list as the reader walks it, looking for a chunk the file cuts short. The header's major version
+// has been checked by then.
+void CheckChunks(const std::string& bytes, std::vector<Finding>* findings) {
+    SettingsFileStream stream =
+        SettingsFileStream::FromBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    const uint64_t size = stream.Remaining();
+    stream.Seek(PrintSettings::kChunkedHeaderSize);
+    for (size_t index = 0;; ++index) {
+        const uint64_t start = stream.position();
+        if (start >= size) {
+            findings->push_back({TextPosition{}, Severity::kWarning,
+                                 "the file ends at byte " + std::to_string(size) +
+                                     " without its CEND chunk, after " + std::to_string(index) + " chunks"});
+            return;
+        }
+        const uint32_t declared = stream.ReadU32();
+        const uint32_t tag = stream.ReadU32();
+        if (tag == PrintSettings::kChunkTagEnd) {
+            return;
+        }
+        if (stream.position() + declared > size) {
+            findings->push_back({TextPosition{}, Severity::kWarning,
+                                 "the file ends inside chunk " + std::to_string(index) + " (" + Tag(tag) +
+                                     ", at byte " + std::to_string(start) + "): it declares " +
+                                     std::to_string(declared) + " bytes and holds " +
+                                     std::to_string(size - std::min(size, stream.position()))});
+            return;
+        }
+        stream.Seek(stream.position() + declared);
+    }
+}
+
+}  // namespace
+
+std::vector<Finding> CheckBinaryFile(const std::u16string& path, const std::string& bytes, uint32_t format) {
+    std::vector<Finding> findings;
+    const auto note = [&](std::string message) {
+        findings.push_back({TextPosition{}, Severity::kNote, message});
+    };
+    SettingsFileStream stream =
+        SettingsFileStream::FromBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    SettingsRecord record{};
+    PrintSettings::InitSettingsRecord(&record);
+    std::optional<RanOut> ran_out;
+    std::string where = "the file";
+    if (format == kSettingsFileChunked) {
+        if (bytes.size() < PrintSettings::kChunkedHeaderSize) {
+            findings.push_back({TextPosition{}, Severity::kWarning,
+                                "the file ends inside its " +
+                                    std::to_string(PrintSettings::kChunkedHeaderSize) +
+                                    "-byte header, at byte " + std::to_string(bytes.size())});
+        }
+        stream.Seek(8);
+        const uint16_t major = stream.ReadU16();
+        const uint16_t minor = stream.ReadU16();
+        note("chunked binary settings format, version " + std::to_string(major) + "." +
+             std::to_string(minor));
+        if (major == PrintSettings::kChunkedMajorVersion) {
+            CheckChunks(bytes, &findings);
+            ShortReadWatch watch(nullptr);
+            PrintSettings::ReadChunkedSettings(stream, &record, watch.trace());
+            ran_out = watch.first();
+            where = "a DAT3 chunk";
+        }
+    } else if (format == PrintSettings::kInlineVersion) {
+        note("inline binary settings format, version " + Hex(format));
+        ShortReadWatch watch(&stream);
+        PrintSettings::ReadInlineSettings(stream, &record, watch.trace());
+        ran_out = watch.first();
+    } else {
+        note("indexed binary settings format, version " + Hex(format) + " (fixed part of " +
+             std::to_string(PrintSettings::IndexedFixedPartSize(format)) + " bytes)");
+        ShortReadWatch watch(&stream);
+        PrintSettings::ReadIndexedSettings(stream, &record, format, watch.trace());
+        ran_out = watch.first();
+    }
+    PrintSettings::ReleaseSettingsRecord(&record);
+
+    // What the loader makes of it decides whether the file loads at all.
+    SettingsRecord loaded{};
+    const int32_t result = PrintSettings::SettingsFileLoader(path.c_str(), loaded);
+    PrintSettings::ReleaseSettingsRecord(&loaded);
+    const Severity severity = result == 0 ? Severity::kWarning : Severity::kError;
+    if (ran_out) {
+        findings.push_back(
+            {TextPosition{}, severity,
+             where + " ends inside the item " + ran_out->item +
+                 (ran_out->offset ? " (at byte " + std::to_string(*ran_out->offset) + ")" : std::string()) +
+                 ": it and the items after it read as zero or empty" +
+                 (result == 0 ? std::string() : "; the file does not load")});
+    }
+    if (result != 0 && !ran_out) {
+        findings.push_back({TextPosition{}, Severity::kError,
+                            "the file does not load (the reader answers " + std::to_string(result) + ")"});
+    }
+    return findings;
+}
+
+}  // namespace Quorvane::Folioprint::Tools

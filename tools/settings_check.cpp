@@ -1,0 +1,237 @@
+#include "tools/settings_check.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "picojson.h"
+#include "platform/files.h"
+#include "platform/text.h"
+#include "settings/catalog/settings_folders.h"
+#include "settings/files/administrator.h"
+#include "settings/files/chunked_format.h"
+#include "settings/files/indexed_format.h"
+#include "settings/files/inline_format.h"
+#include "settings/files/settings_file_loader.h"
+#include "settings/json/json_check.h"
+#include "tools/binary_check.h"
+#include "tools/settings_tool.h"
+
+namespace Quorvane::Folioprint::Tools {
+
+namespace {
+
+using PrintSettings::Json::DocumentCheck;
+using PrintSettings::Json::Finding;
+using PrintSettings::Json::KindOf;
+using PrintSettings::Json::NearestName;
+using PrintSettings::Json::ReadMode;
+using PrintSettings::Json::Severity;
+using PrintSettings::Json::TextPosition;
+using PrintSettings::Json::ValuePositions;
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::filesystem::path NativePath(const std::u16string& path) {
+#ifdef _WIN32
+    return std::filesystem::path(std::wstring(path.begin(), path.end()));
+#else
+    return std::filesystem::path(Platform::Utf16ToUtf8(path));
+#endif
+}
+
+bool ReadWholeFile(const std::u16string& path, std::string* bytes) {
+    Platform::ReadOnlyFile file = Platform::ReadOnlyFile::Open(path);
+    if (!file.IsOpen()) {
+        return false;
+    }
+    char buffer[65536];
+    for (;;) {
+        size_t got = 0;
+        if (!file.Read(buffer, sizeof buffer, &got)) {
+            return false;
+        }
+        if (got == 0) {
+            return true;
+        }
+        bytes->append(buffer, got);
+    }
+}
+
+bool IsAdministratorFileName(const std::u16string& path) {
+    const size_t slash = path.find_last_of(u"/\\");
+    std::u16string name = path.substr(slash == std::u16string::npos ? 0 : slash + 1);
+    std::transform(name.begin(), name.end(), name.begin(), [](char16_t c) {
+        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    });
+    return name == Administrator::kAdministratorFileName;
+}
+
+// The file's own members of the "Administrator" object, and where the driver looks for the file.
+void CheckAdministrator(const std::u16string& path, const DocumentCheck& check,
+                        std::vector<Finding>* findings) {
+    const auto add = [&](TextPosition at, Severity severity, std::string message) {
+        findings->push_back({at, severity, std::move(message)});
+    };
+    const ValuePositions& root_at = check.positions.root;
+    const std::string every_load_fails = "while this file is in place every JSON settings load fails";
+
+    const std::u16string applied_path = Administrator::GetAdministratorFilePath();
+    std::error_code error;
+    if (applied_path.empty()) {
+        add(root_at.at, Severity::kNote,
+            "not applied: no machine-wide product directory is configured, and the administrator file is "
+            "read "
+            "only from there");
+    } else if (std::filesystem::equivalent(NativePath(path), NativePath(applied_path), error)) {
+        add(root_at.at, Severity::kNote,
+            "applied: this is the administrator file of the machine product directory (" +
+                Platform::Utf16ToUtf8(applied_path) + "), read over every JSON settings document loaded");
+    } else {
+        add(root_at.at, Severity::kNote,
+            "not applied where it is: the administrator file is read only as " +
+                Platform::Utf16ToUtf8(applied_path));
+    }
+
+    if (!check.tree.is<picojson::object>()) {
+        return;
+    }
+    const picojson::object& root = check.tree.get<picojson::object>();
+    const auto member = root.find(Administrator::kAdministratorMember);
+    const ValuePositions* member_at = root_at.Member(Administrator::kAdministratorMember);
+    if (member == root.end() || !member_at) {
+        add(root_at.at, Severity::kError,
+            std::string("no \"") + Administrator::kAdministratorMember + "\" object: " + every_load_fails);
+        return;
+    }
+    if (!member->second.is<picojson::object>()) {
+        add(member_at->at, Severity::kError,
+            std::string(Administrator::kAdministratorMember) + " must be an object, not " +
+                KindOf(member->second) + ": " + every_load_fails);
+        return;
+    }
+    const picojson::object& restrictions = member->second.get<picojson::object>();
+    std::vector<std::string> known = {Administrator::kNoSettingTabsMember};
+    for (const char* text : Administrator::kRestrictionTextMembers) {
+        known.emplace_back(text);
+    }
+    const std::string prefix = std::string(Administrator::kAdministratorMember) + ".";
+    for (const ValuePositions& restriction_at : member_at->children) {
+        const std::string& name = restriction_at.name;
+        const picojson::value& value = restrictions.at(name);
+        if (std::find(known.begin(), known.end(), name) == known.end()) {
+            const std::string nearest = NearestName(name, known);
+            add(restriction_at.name_at, Severity::kWarning,
+                std::string(Administrator::kAdministratorMember) + ": unknown member \"" + name + "\"" +
+                    (nearest.empty() ? "" : " (did you mean " + nearest + "?)") + ": it is ignored");
+            continue;
+        }
+        const bool flag = name == Administrator::kNoSettingTabsMember;
+        if (flag ? !value.is<bool>() : !value.is<std::string>()) {
+            add(restriction_at.at, Severity::kWarning,
+                prefix + name + ": " + (flag ? "true or false" : "a string") + " is expected, not " +
+                    KindOf(value) + ": it counts as absent, so " + (flag ? "false" : "an empty text") +
+                    " is used");
+            continue;
+        }
+        add(restriction_at.name_at, Severity::kNote,
+            "restricts " + prefix + name + " to " + value.serialize());
+        if (name == Administrator::kPSFileMember && !value.get<std::string>().empty()) {
+            const std::u16string named = Platform::Utf8ToUtf16(value.get<std::string>());
+            const std::u16string found = ResolveSettingsPath(named);
+            if (found.empty()) {
+                add(restriction_at.at, Severity::kWarning,
+                    prefix + name +
+                        ": names no settings file that can be found: nothing is loaded before the "
+                        "user's document");
+            } else {
+                add(restriction_at.at, Severity::kNote,
+                    "loads " + Platform::Utf16ToUtf8(found) + " before the user's document");
+            }
+        }
+    }
+}
+
+void Write(std::ostream& out, const std::string& shown, const Finding& finding) {
+    static constexpr const char* kSeverity[] = {"error", "warning", "note"};
+    out << shown << ':' << finding.at.line << ':' << finding.at.column << ": "
+        << kSeverity[static_cast<int>(finding.severity)] << ": " << finding.message << '\n';
+}
+
+std::vector<Finding> CheckJson(const std::u16string& path, const std::string& bytes) {
+    std::vector<Finding> findings;
+    const bool marked = bytes.starts_with(kByteOrderMark);
+    // Without the mark the reader would lose the first three characters; the rest is checked as written.
+    std::istringstream in(bytes.substr(marked ? kByteOrderMark.size() : 0));
+    const std::vector<std::string> administrator_members = {Administrator::kAdministratorMember};
+    DocumentCheck check = PrintSettings::Json::CheckJsonDocument(in, ReadMode::kPlain, administrator_members);
+    const bool administrator =
+        IsAdministratorFileName(path) ||
+        (check.tree.is<picojson::object>() &&
+         check.tree.get<picojson::object>().count(Administrator::kAdministratorMember));
+    if (administrator) {
+        in.clear();
+        in.seekg(0);
+        check = PrintSettings::Json::CheckJsonDocument(in, ReadMode::kMerge, administrator_members);
+        CheckAdministrator(path, check, &findings);
+    }
+    if (!marked) {
+        findings.push_back(
+            {TextPosition{}, Severity::kError,
+             std::string("the file does not begin with the UTF-8 byte-order mark (EF BB BF): ") +
+                 (administrator
+                      ? "its restrictions are read, but it does not load as settings, so every JSON "
+                        "settings load fails while it is in place"
+                      : "the loader does not take it for a settings document")});
+    }
+    findings.insert(findings.end(), check.findings.begin(), check.findings.end());
+    std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+        return std::pair(a.at.line, a.at.column) < std::pair(b.at.line, b.at.column);
+    });
+    return findings;
+}
+
+bool LooksLikeJson(const std::string& bytes) {
+    const size_t first = bytes.find_first_not_of(" \t\r\n");
+    return first != std::string::npos && (bytes[first] == '{' || bytes[first] == '[');
+}
+
+}  // namespace
+
+int CheckSettingsFile(const std::u16string& path, const std::string& shown, std::ostream& out,
+                      std::ostream& err) {
+    if (!Platform::IsFile(path)) {
+        err << "folioprint-settings: " << (Platform::IsDirectory(path) ? "not a file" : "no such file")
+            << ": " << shown << '\n';
+        return kExitFailed;
+    }
+    std::string bytes;
+    if (!ReadWholeFile(path, &bytes)) {
+        err << "folioprint-settings: cannot read: " << shown << '\n';
+        return kExitFailed;
+    }
+    std::vector<Finding> findings;
+    const uint32_t format = ProbeSettingsFile(path);
+    if (format == kSettingsFileJson || (format == 0 && LooksLikeJson(bytes))) {
+        findings = CheckJson(path, bytes);
+    } else if (format != 0) {
+        findings = CheckBinaryFile(path, bytes, format);
+    } else {
+        findings.push_back(
+            {TextPosition{}, Severity::kError,
+             "not a settings file: neither a JSON document (UTF-8 byte-order mark) nor a binary "
+             "settings format the loader recognises"});
+    }
+    bool clean = true;
+    for (const Finding& finding : findings) {
+        Write(out, shown, finding);
+        clean = clean && finding.severity == Severity::kNote;
+    }
+    return clean ? kExitSuccess : kExitFailed;
+}
+
+}  // namespace Quorvane::Folioprint::Tools
