@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/device_path.h"
 #include "platform/files.h"
 #include "settings/catalog/product_dir.h"
 
@@ -77,6 +78,9 @@ std::vector<std::u16string> SettingsFolders() {
 
 // The full path of the settings file `name` stands for, fitting `capacity`; nothing when none is found.
 std::optional<std::u16string> FindSettingsFile(std::u16string_view name, size_t capacity) {
+    if (Platform::IsDevicePath(name)) {
+        return std::nullopt;
+    }
     if (name.find(kPathSeparator) != std::u16string_view::npos && ProbeSettingsFile(name) != 0) {
         return std::u16string(name);
     }
@@ -96,7 +100,7 @@ std::optional<std::u16string> FindSettingsFile(std::u16string_view name, size_t 
 }  // namespace
 
 uint32_t ProbeSettingsFile(std::u16string_view path) {
-    if (!Platform::IsFile(path)) {
+    if (Platform::IsDevicePath(path) || !Platform::IsFile(path)) {
         return 0;
     }
     Platform::ReadOnlyFile file = Platform::ReadOnlyFile::Open(path);
