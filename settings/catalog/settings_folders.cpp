@@ -60,14 +60,18 @@ uint32_t ReadWord(Platform::ReadOnlyFile& file) {
     return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
 }
 
-// The folders searched, in order; the user's only when it already exists.
+// The folders searched, in order: the product's three only when a product directory is configured, the
+// user's only when it already exists.
 std::vector<std::u16string> SettingsFolders() {
     const std::u16string product = GetProductDir();
-    std::vector<std::u16string> folders = {
-        product + u"Settings" + kPathSeparator,
-        product + u"Settings" + kPathSeparator + u"legacy" + kPathSeparator,
-        product + u"CustomSettings" + kPathSeparator,
-    };
+    std::vector<std::u16string> folders;
+    if (!product.empty()) {
+        folders = {
+            product + u"Settings" + kPathSeparator,
+            product + u"Settings" + kPathSeparator + u"legacy" + kPathSeparator,
+            product + u"CustomSettings" + kPathSeparator,
+        };
+    }
     std::u16string user;
     if (const auto appdata = Platform::RoamingAppDataFolder();
         appdata && GetUserSettingsDir(*appdata, false, &user)) {
