@@ -14,6 +14,9 @@ using Platform::unique_handle;
 
 namespace {
 
+// From the monitor to the main thread: the pause after the last release has passed without a new object.
+constexpr UINT kShutdownCheck = WM_APP + 1;
+
 // A thread the .NET runtime already set up in another mode is used as it is.
 HRESULT StartResult(const Platform::ComApartment& apartment) {
     const HRESULT result = apartment.result();
@@ -129,6 +132,12 @@ HRESULT Caddon_helperModule::Run() {
 
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.hwnd == nullptr && message.message == kShutdownCheck) {
+            if (ReadyToEnd()) {
+                break;
+            }
+            continue;
+        }
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }
@@ -136,21 +145,22 @@ HRESULT Caddon_helperModule::Run() {
     registration.Revoke();
     if (monitor) {
         // The loop may have ended for another reason; the monitor must not outlive the event it waits for.
+        stopping_ = true;
         ::SetEvent(shutdown_event_.get());
         ::WaitForSingleObject(monitor.get(), time_out_ * 2);
-    }
-    if (delayed_shutdown_) {
-        ::Sleep(pause_);
     }
     return S_OK;
 }
 
 unsigned long Caddon_helperModule::Raise() {
-    return ::CoAddRefServerProcess();
+    const ULONG count = ::CoAddRefServerProcess();
+    locks_ = count;
+    return count;
 }
 
 unsigned long Caddon_helperModule::Lower() {
     const ULONG count = ::CoReleaseServerProcess();
+    locks_ = count;
     if (count == 0) {
         if (delayed_shutdown_ && shutdown_event_) {
             ::SetEvent(shutdown_event_.get());
@@ -161,11 +171,33 @@ unsigned long Caddon_helperModule::Lower() {
     return count;
 }
 
+// The server serves on for the pause after the lock count reached zero, so that a client still holding the
+// class object can come back; another zero during the pause starts it again. Then the main thread decides.
 DWORD WINAPI Caddon_helperModule::MonitorShutdown(void* module) {
     auto* self = static_cast<Caddon_helperModule*>(module);
-    ::WaitForSingleObject(self->shutdown_event_.get(), INFINITE);
-    self->PostQuit();
+    HANDLE event = self->shutdown_event_.get();
+    while (::WaitForSingleObject(event, INFINITE) == WAIT_OBJECT_0 && !self->stopping_) {
+        while (::WaitForSingleObject(event, self->pause_) == WAIT_OBJECT_0 && !self->stopping_) {
+        }
+        if (self->stopping_) {
+            break;
+        }
+        ::PostThreadMessageW(self->main_thread_id_, kShutdownCheck, 0, 0);
+    }
     return 0;
+}
+
+bool Caddon_helperModule::ReadyToEnd() {
+    if (locks_ == 0) {
+        ::CoSuspendClassObjects();
+        if (locks_ == 0) {
+            return true;
+        }
+    }
+    // An object arrived through a class object a client still held: take creation requests again (the
+    // runtime suspends them itself when the count reaches zero).
+    ::CoResumeClassObjects();
+    return false;
 }
 
 void Caddon_helperModule::PostQuit() {
