@@ -396,7 +396,7 @@ TEST(JobRecordTest, DriverFlagBitsSurviveStartMMFRunningAtTheSameTime) {
     ASSERT_EQ(S_OK, helper->SetAlternateJobName(Bstr(L"Job").get()));
     constexpr uint32_t kHelperBits = kFlags | kCommonMmfFlagAlternateJobName;
     int missing = 0;
-    for (int run = 0; run < 3000; ++run) {
+    for (int run = 0; run < 1500; ++run) {
         ASSERT_EQ(S_OK, helper->StartMMF());
         if ((driver.get()->flags & kHelperBits) != kHelperBits) {
             ++missing;

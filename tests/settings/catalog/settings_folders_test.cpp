@@ -266,7 +266,8 @@ TEST(ProductDirTest, WithoutAProductDirectoryOnlyTheUsersFolderIsSearched) {
         ~Restore() { std::filesystem::current_path(path); }
     } restore{previous};
     ScopedEnvironment config_env("XDG_CONFIG_HOME", Platform::Utf16ToUtf8(config.path()).c_str());
-    for (const char* planted : {"Settings", "folio/Settings", "folio/Settings/legacy", "folio/CustomSettings"}) {
+    for (const char* planted :
+         {"Settings", "folio/Settings", "folio/Settings/legacy", "folio/CustomSettings"}) {
         std::filesystem::create_directories(Platform::ToFilesystemPath(current.path()) / planted);
         std::ofstream(Platform::ToFilesystemPath(current.path()) / planted / "planted.ps4", std::ios::binary)
             << HeaderWord(0x20003);
