@@ -12,6 +12,7 @@
 #include "helper/out_bstr.h"
 #include "helper/registry_key_policy.h"
 #include "helper/server_lock.h"
+#include "platform/device_path.h"
 #include "platform/files.h"
 #include "platform/win32/registry_store.h"
 #include "settings/catalog/settings_folders.h"
@@ -65,21 +66,22 @@ std::wstring ToWide(const std::u16string& text) {
     return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
 }
 
-// Any allocation failure inside an operation ends it with S_FALSE: no failure code reaches the add-on.
+// No exception crosses the COM boundary: an allocation failure or any other exception inside an
+// operation ends it with S_FALSE, and no failure code reaches the add-on.
 template <typename Body>
 HRESULT Guarded(Body body) {
     try {
         return body();
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
         return S_FALSE;
     }
 }
 
-// Only an existing regular file named *.pdf goes to the shell.
+// Only an existing regular file named *.pdf goes to the shell; a device path is not even looked at.
 bool IsPdfFile(const std::wstring& path) {
     constexpr wchar_t kExtension[] = L".pdf";
     constexpr size_t kExtensionChars = 4;
-    if (path.size() <= kExtensionChars ||
+    if (path.size() <= kExtensionChars || Platform::IsDevicePath(ToU16(path)) ||
         ::CompareStringOrdinal(path.c_str() + path.size() - kExtensionChars, kExtensionChars, kExtension, -1,
                                TRUE) != CSTR_EQUAL) {
         return false;
@@ -89,6 +91,12 @@ bool IsPdfFile(const std::wstring& path) {
         return false;
     }
     return (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
+// The other bits of the flags word belong to the driver's process, which may set them at the same moment:
+// one interlocked OR (a full barrier, so the field written before it is visible first) loses none of them.
+void PublishFlag(ZELK_COMMON_MMF* record, uint32_t flag) {
+    ::InterlockedOr(reinterpret_cast<volatile LONG*>(&record->flags), static_cast<LONG>(flag));
 }
 
 struct PrinterHandleTraits {
@@ -142,6 +150,8 @@ HRESULT Czelk_AddonHelper::CreateInstance(IUnknown* outer, REFIID riid, void** o
         helper = new Czelk_AddonHelper();
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_UNEXPECTED;  // nothing thrown leaves the server
     }
     return QueryNewObject(helper, riid, object);
 }
@@ -187,17 +197,18 @@ HRESULT Czelk_AddonHelper::StartMMF() {
         if (!record) {
             return S_FALSE;
         }
+        // Each field first, then its flag: a driver polling the record never sees a flag without its value.
         if (!settings_file_.empty()) {
-            record->flags |= kCommonMmfFlagSettingsFile;
             CopyToRecordField(record->settingsFile, settings_file_);
+            PublishFlag(record, kCommonMmfFlagSettingsFile);
         }
         if (open_pdf_ != -1) {
-            record->flags |= kCommonMmfFlagOpenPdf;
-            record->openPdf = open_pdf_ != 0 ? 1 : 0;
+            *static_cast<volatile int32_t*>(&record->openPdf) = open_pdf_ != 0 ? 1 : 0;
+            PublishFlag(record, kCommonMmfFlagOpenPdf);
         }
         if (!alternate_job_name_.empty()) {
-            record->flags |= kCommonMmfFlagAlternateJobName;
             CopyToRecordField(record->alternateJobName, alternate_job_name_);
+            PublishFlag(record, kCommonMmfFlagAlternateJobName);
         }
         return S_OK;
     });
@@ -405,7 +416,12 @@ namespace {
 
 // Out-strings of the settings search: the entry found, or two empty strings.
 HRESULT SetFound(const std::optional<SettingsFileEntry>& entry, OutBstr& path, OutBstr& display_name) {
-    if (entry && path.Set(ToWide(entry->path)) && display_name.Set(ToWide(entry->display_name))) {
+    const HRESULT result = Guarded([&] {
+        return entry && path.Set(ToWide(entry->path)) && display_name.Set(ToWide(entry->display_name))
+                   ? S_OK
+                   : S_FALSE;
+    });
+    if (result == S_OK) {
         return S_OK;
     }
     path.Clear();
@@ -425,11 +441,12 @@ HRESULT Czelk_AddonHelper::PSFindFirst(BSTR folder, BSTR* path, BSTR* display_na
     std::optional<SettingsFileEntry> entry;
     Guarded([&] {
         entry = search_.First(ToU16(ArgumentText(folder)));
+        if (entry) {
+            ::OutputDebugStringW(ToWide(entry->display_name).c_str());
+        }
         return S_OK;
     });
-    if (entry) {
-        ::OutputDebugStringW(ToWide(entry->display_name).c_str());
-    } else {
+    if (!entry) {
         ::OutputDebugStringW(L"no file");
     }
     return SetFound(entry, found_path, found_name);
@@ -445,11 +462,11 @@ HRESULT Czelk_AddonHelper::PSFindNext(BSTR* path, BSTR* display_name) {
     std::optional<SettingsFileEntry> entry;
     Guarded([&] {
         entry = search_.Next();
+        if (entry) {
+            ::OutputDebugStringW(ToWide(entry->display_name).c_str());
+        }
         return S_OK;
     });
-    if (entry) {
-        ::OutputDebugStringW(ToWide(entry->display_name).c_str());
-    }
     return SetFound(entry, found_path, found_name);
 }
 

@@ -22,8 +22,25 @@ inline bool IsUsablePath(std::u16string_view path) {
     return !path.empty() && path.find(u'\0') == std::u16string_view::npos;
 }
 
+// A path that names the same place whatever the current drive and folder: a drive path (X:\...) or a UNC
+// path on Windows, a path from the root elsewhere.
+inline bool IsAbsolutePath(std::u16string_view path) {
+#ifdef _WIN32
+    const auto separator = [](char16_t c) { return c == u'\\' || c == u'/'; };
+    const bool drive = path.size() >= 3 &&
+                       ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z')) &&
+                       path[1] == u':' && separator(path[2]);
+    return drive || (path.size() >= 2 && separator(path[0]) && separator(path[1]));
+#else
+    return !path.empty() && path[0] == u'/';
+#endif
+}
+
 // The path for standard file streams, built without a conversion that could throw on a lone surrogate.
 std::filesystem::path ToFilesystemPath(std::u16string_view path);
+
+// `path` made absolute against the current folder (for paths the user types); as given when that fails.
+std::u16string AbsolutePath(std::u16string_view path);
 
 bool PathExists(std::u16string_view path);
 bool IsDirectory(std::u16string_view path);

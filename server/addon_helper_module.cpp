@@ -17,6 +17,13 @@ using Platform::unique_handle;
 
 namespace {
 
+// From the monitor to the main thread: the pause after the last release has passed without a new object.
+constexpr UINT kShutdownCheck = WM_APP + 1;
+// Served on after the last lock is given back, before the server ends: a client may come back meanwhile.
+constexpr DWORD kClosingPause = 1000;
+// How long the main thread waits for the monitor thread to leave once it is told to.
+constexpr DWORD kMonitorExitWait = 10000;
+
 // A thread the .NET runtime already set up in another mode is used as it is.
 HRESULT StartResult(const Platform::ComApartment& apartment) {
     const HRESULT result = apartment.result();
@@ -113,51 +120,53 @@ HRESULT ServerModule::Run() {
     }
 
     unique_handle monitor;
-    if (delayed_shutdown_) {
-        shutdown_event_.reset(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
-        if (shutdown_event_) {
-            monitor.reset(::CreateThread(nullptr, 0, &MonitorShutdown, this, 0, nullptr));
-        }
-        if (!monitor) {
-            return E_FAIL;
-        }
+    shutdown_event_.reset(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    if (shutdown_event_) {
+        monitor.reset(::CreateThread(nullptr, 0, &MonitorShutdown, this, 0, nullptr));
+    }
+    if (!monitor) {
+        return E_FAIL;
     }
 
     const HRESULT resumed = ::CoResumeClassObjects();
     if (FAILED(resumed)) {
-        if (monitor) {
-            ::SetEvent(shutdown_event_.get());
-            ::WaitForSingleObject(monitor.get(), time_out_ * 2);
-        }
+        stopping_ = true;
+        ::SetEvent(shutdown_event_.get());
+        ::WaitForSingleObject(monitor.get(), kMonitorExitWait);
         return resumed;
     }
 
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.hwnd == nullptr && message.message == kShutdownCheck) {
+            if (ReadyToEnd()) {
+                break;
+            }
+            continue;
+        }
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }
 
     registration.Revoke();
-    if (monitor) {
-        // The loop may have ended for another reason; the monitor must not outlive the event it waits for.
-        ::SetEvent(shutdown_event_.get());
-        ::WaitForSingleObject(monitor.get(), time_out_ * 2);
-    }
-    if (delayed_shutdown_) {
-        ::Sleep(pause_);
-    }
+    // The loop may have ended for another reason; the monitor must not outlive the event it waits for.
+    stopping_ = true;
+    ::SetEvent(shutdown_event_.get());
+    ::WaitForSingleObject(monitor.get(), kMonitorExitWait);
     return S_OK;
 }
 
 unsigned long ServerModule::Raise() {
-    return ::CoAddRefServerProcess();
+    const ULONG count = ::CoAddRefServerProcess();
+    locks_ = count;
+    return count;
 }
 
 unsigned long ServerModule::Lower() {
     const ULONG count = ::CoReleaseServerProcess();
+    locks_ = count;
     if (count == 0) {
-        if (delayed_shutdown_ && shutdown_event_) {
+        if (shutdown_event_) {
             ::SetEvent(shutdown_event_.get());
         } else {
             PostQuit();
@@ -166,11 +175,33 @@ unsigned long ServerModule::Lower() {
     return count;
 }
 
+// The server serves on for the pause after the lock count reached zero, so that a client still holding the
+// class object can come back; another zero during the pause starts it again. Then the main thread decides.
 DWORD WINAPI ServerModule::MonitorShutdown(void* module) {
     auto* self = static_cast<ServerModule*>(module);
-    ::WaitForSingleObject(self->shutdown_event_.get(), INFINITE);
-    self->PostQuit();
+    HANDLE event = self->shutdown_event_.get();
+    while (::WaitForSingleObject(event, INFINITE) == WAIT_OBJECT_0 && !self->stopping_) {
+        while (::WaitForSingleObject(event, kClosingPause) == WAIT_OBJECT_0 && !self->stopping_) {
+        }
+        if (self->stopping_) {
+            break;
+        }
+        ::PostThreadMessageW(self->main_thread_id_, kShutdownCheck, 0, 0);
+    }
     return 0;
+}
+
+bool ServerModule::ReadyToEnd() {
+    if (locks_ == 0) {
+        ::CoSuspendClassObjects();
+        if (locks_ == 0) {
+            return true;
+        }
+    }
+    // An object arrived through a class object a client still held: take creation requests again (the
+    // runtime suspends them itself when the count reaches zero).
+    ::CoResumeClassObjects();
+    return false;
 }
 
 void ServerModule::PostQuit() {

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <string>
 
 #include "helper/server_lock.h"
@@ -33,12 +34,14 @@ class ServerModule final : public ServerLockCount {
   private:
     static DWORD WINAPI MonitorShutdown(void* module);
     void PostQuit();
+    // On the main thread, between calls: true when the server may end now. Suspends the class objects and
+    // looks at the lock count again; an object that arrived meanwhile resumes them and the server serves on.
+    bool ReadyToEnd();
 
-    DWORD time_out_ = 5000;  // for the monitor thread when start-up fails, doubled
-    DWORD pause_ = 1000;     // after the message loop, before the process exits
-    bool delayed_shutdown_ = true;
     DWORD main_thread_id_;
     Platform::unique_handle shutdown_event_;
+    std::atomic<unsigned long> locks_{0};  // the COM runtime's count as its last change answered
+    std::atomic<bool> stopping_{false};    // the message loop has ended: the monitor only leaves
     // Outlives the apartment: a client may still hold it through a stub that is only let go when COM ends.
     CAddonHelperClassFactory factory_;
 };

@@ -41,7 +41,8 @@ constexpr char kUsage[] =
     "  --help           this text\n"
     "\n"
     "exit codes: 0 done; 1 the section could not be created, opened or mapped; 2 usage error;\n"
-    "            3 --no-create and no record exists; 4 the record's version is below 605\n";
+    "            3 --no-create and no record exists; 4 the record's version is below 605 (--finish then\n"
+    "            writes nothing)\n";
 
 constexpr std::wstring_view kFinishWith = L"--finish=";  // followed by the value to set
 
@@ -144,7 +145,9 @@ int wmain(int argc, wchar_t** argv) {
         record->version = static_cast<uint32_t>(version);
         record->flags = static_cast<uint32_t>(flags);
     }
-    if (finish) {
+    // A record of a version the driver refuses is not its to write: --finish leaves it alone.
+    const bool refused = record->version < kCommonMmfVersion;
+    if (finish && !refused) {
         *static_cast<volatile uint32_t*>(&record->printFinished) = static_cast<uint32_t>(finish_value);
     }
     Print(*record);
@@ -153,5 +156,5 @@ int wmain(int argc, wchar_t** argv) {
         std::printf("after %lu ms:\n", hold);
         Print(*record);
     }
-    return record->version < kCommonMmfVersion ? kExitOldRecord : kExitOk;
+    return refused ? kExitOldRecord : kExitOk;
 }

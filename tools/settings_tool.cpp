@@ -290,7 +290,8 @@ int RunSettingsTool(const std::vector<std::u16string>& arguments, std::ostream& 
             return UsageError(err, Utf16ToUtf8(option) + " needs a folder", nullptr);
         }
         if (product_dir) {
-            SetProductDirOverride(arguments[next]);
+            // A relative folder is taken from where the tool runs, as typed.
+            SetProductDirOverride(Platform::AbsolutePath(arguments[next]));
         } else {
             Platform::SetRoamingAppDataFolderOverride(arguments[next]);
         }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -33,6 +34,12 @@ bool Stat(std::u16string_view path, struct stat* info) {
 
 std::filesystem::path ToFilesystemPath(std::u16string_view path) {
     return std::filesystem::path(Utf16ToUtf8(path));
+}
+
+std::u16string AbsolutePath(std::u16string_view path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(ToFilesystemPath(path), error);
+    return error ? std::u16string(path) : Utf8ToUtf16(absolute.native());
 }
 
 bool PathExists(std::u16string_view path) {

@@ -5,8 +5,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
+#include "platform/device_path.h"
 #include "platform/win32/unique_resource.h"
 
 namespace Quorvane::Folioprint::Platform {
@@ -22,6 +24,16 @@ bool Usable(std::u16string_view path) {
 
 std::filesystem::path ToFilesystemPath(std::u16string_view path) {
     return std::filesystem::path(std::wstring(path.begin(), path.end()));
+}
+
+std::u16string AbsolutePath(std::u16string_view path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(ToFilesystemPath(path), error);
+    if (error) {
+        return std::u16string(path);
+    }
+    const std::wstring& text = absolute.native();
+    return std::u16string(text.begin(), text.end());
 }
 
 bool PathExists(std::u16string_view path) {
@@ -68,11 +80,19 @@ ReadOnlyFile::~ReadOnlyFile() {
 ReadOnlyFile ReadOnlyFile::Open(std::u16string_view path, OpenError* error) {
     ReadOnlyFile file;
     DWORD last_error = ERROR_FILE_NOT_FOUND;
-    if (Usable(path)) {
+    if (Usable(path) && !IsDevicePath(path)) {
+        // Identification only: whatever answers at the other end of the path cannot act as this user.
         unique_hfile handle(::CreateFileW(AsWide(std::u16string(path)), GENERIC_READ, FILE_SHARE_READ,
                                           nullptr, OPEN_EXISTING,
-                                          FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_ARCHIVE, nullptr));
+                                          FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_ARCHIVE |
+                                              SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION,
+                                          nullptr));
         last_error = ::GetLastError();
+        // A pipe, console or character device may never answer a read: it is closed unread.
+        if (handle && ::GetFileType(handle.get()) != FILE_TYPE_DISK) {
+            handle.reset();
+            last_error = ERROR_FILE_NOT_FOUND;
+        }
         file.handle_ = handle.release();
         if (file.handle_ == INVALID_HANDLE_VALUE) {
             file.handle_ = nullptr;

@@ -14,8 +14,12 @@ std::u16string& ProductDirOverride() {
     return dir;
 }
 
-std::u16string WithSeparator(std::u16string dir) {
-    if (dir.empty() || dir.back() != Platform::kPathSeparator) {
+// Only an absolute directory is used; anything else is no product directory at all.
+std::u16string Usable(std::u16string dir) {
+    if (!Platform::IsAbsolutePath(dir)) {
+        return std::u16string();
+    }
+    if (dir.back() != Platform::kPathSeparator) {
         dir.push_back(Platform::kPathSeparator);
     }
     return dir;
@@ -25,13 +29,12 @@ std::u16string WithSeparator(std::u16string dir) {
 
 std::u16string GetProductDir() {
     const std::u16string& forced = ProductDirOverride();
-    return WithSeparator(forced.empty() ? ReadConfiguredProductDir(false) : forced);
+    return Usable(forced.empty() ? ReadConfiguredProductDir(false) : forced);
 }
 
 std::u16string GetMachineProductDir() {
     const std::u16string& forced = ProductDirOverride();
-    std::u16string dir = forced.empty() ? ReadConfiguredProductDir(true) : forced;
-    return dir.empty() ? dir : WithSeparator(std::move(dir));
+    return Usable(forced.empty() ? ReadConfiguredProductDir(true) : forced);
 }
 
 void SetProductDirOverride(std::u16string dir) {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/device_path.h"
 #include "platform/files.h"
 #include "settings/catalog/product_dir.h"
 
@@ -59,14 +60,18 @@ uint32_t ReadWord(Platform::ReadOnlyFile& file) {
     return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
 }
 
-// The folders searched, in order; the user's only when it already exists.
+// The folders searched, in order: the product's three only when a product directory is configured, the
+// user's only when it already exists.
 std::vector<std::u16string> SettingsFolders() {
     const std::u16string product = GetProductDir();
-    std::vector<std::u16string> folders = {
-        product + u"Settings" + kPathSeparator,
-        product + u"Settings" + kPathSeparator + u"legacy" + kPathSeparator,
-        product + u"CustomSettings" + kPathSeparator,
-    };
+    std::vector<std::u16string> folders;
+    if (!product.empty()) {
+        folders = {
+            product + u"Settings" + kPathSeparator,
+            product + u"Settings" + kPathSeparator + u"legacy" + kPathSeparator,
+            product + u"CustomSettings" + kPathSeparator,
+        };
+    }
     std::u16string user;
     if (const auto appdata = Platform::RoamingAppDataFolder();
         appdata && GetUserSettingsDir(*appdata, false, &user)) {
@@ -77,6 +82,9 @@ std::vector<std::u16string> SettingsFolders() {
 
 // The full path of the settings file `name` stands for, fitting `capacity`; nothing when none is found.
 std::optional<std::u16string> FindSettingsFile(std::u16string_view name, size_t capacity) {
+    if (Platform::IsDevicePath(name)) {
+        return std::nullopt;
+    }
     if (name.find(kPathSeparator) != std::u16string_view::npos && ProbeSettingsFile(name) != 0) {
         return std::u16string(name);
     }
@@ -96,7 +104,7 @@ std::optional<std::u16string> FindSettingsFile(std::u16string_view name, size_t 
 }  // namespace
 
 uint32_t ProbeSettingsFile(std::u16string_view path) {
-    if (!Platform::IsFile(path)) {
+    if (Platform::IsDevicePath(path) || !Platform::IsFile(path)) {
         return 0;
     }
     Platform::ReadOnlyFile file = Platform::ReadOnlyFile::Open(path);

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/device_path.h"
 #include "platform/files.h"
 #include "settings/catalog/settings_display_name.h"
 #include "settings/catalog/settings_folders.h"
@@ -29,8 +30,8 @@ std::optional<SettingsFileEntry> SettingsSearch::First(std::u16string_view folde
         folder_.push_back(Platform::kPathSeparator);
     }
     const std::u16string pattern = folder_ + u"*.*";
-    if (!FitsPath(pattern)) {
-        return std::nullopt;  // an over-long folder is searched for nothing
+    if (!FitsPath(pattern) || Platform::IsDevicePath(folder_)) {
+        return std::nullopt;  // an over-long folder or a device namespace is searched for nothing
     }
     if (trace_) {
         trace_(pattern);

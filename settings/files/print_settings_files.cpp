@@ -4,6 +4,7 @@
 #include <fstream>
 #include <istream>
 
+#include "platform/device_path.h"
 #include "platform/files.h"
 #include "settings/catalog/settings_folders.h"
 #include "settings/files/settings_file_loader.h"
@@ -68,7 +69,7 @@ uint32_t PrintSettings_impl::LoadRecordFile(const std::u16string& path) {
 }
 
 uint32_t PrintSettings_impl::ProbeFileType(const std::u16string& path) const {
-    if (!Platform::IsUsablePath(path) || !Platform::IsFile(path)) {
+    if (!Platform::IsUsablePath(path) || Platform::IsDevicePath(path) || !Platform::IsFile(path)) {
         return kFormatUnknown;
     }
     uint32_t first = 0;

@@ -1,6 +1,7 @@
 #include "settings/files/settings_file_loader.h"
 
 #include "platform/color_folder.h"
+#include "platform/device_path.h"
 #include "platform/files.h"
 #include "settings/files/administrator.h"
 #include "settings/files/chunked_format.h"
@@ -109,7 +110,7 @@ int32_t SettingsFileLoader(const char16_t* path, SettingsRecord& record) {
     }
     InitSettingsRecord(&record);
     const std::u16string file(path);
-    if (!Platform::IsFile(file)) {
+    if (Platform::IsDevicePath(file) || !Platform::IsFile(file)) {
         return 1;
     }
     SettingsFileStream stream = OpenWithRetry(file);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/win32/unique_resource.h"
 #include "tests/helper/helper_object_support.h"
 #include "tests/platform/test_folder.h"
@@ -166,4 +167,46 @@ TEST(SettingsFoldersTest, UserPSDirGivesTheUsersFolderAndNP2FPFindsFilesInIt) {
     EXPECT_EQ(S_OK, helper->NP2FP(Bstr(L"FolioNp2fpTest").get(), full.out()));
     EXPECT_EQ(path, full.text());
     ::DeleteFileW(path.c_str());
+}
+
+TEST(SettingsFoldersTest, UserPSDirCreatesTheWholeChainInAFreshRoamingFolder) {
+    namespace Platform = Quorvane::Folioprint::Platform;
+    Quorvane::Folioprint::Testing::TestFolder roaming;
+    Platform::SetRoamingAppDataFolderOverride(roaming.path());
+    Helper helper;
+    Bstr dir;
+    EXPECT_EQ(S_OK, helper->UserPSDir(dir.out()));
+    Platform::SetRoamingAppDataFolderOverride(u"");
+
+    const std::wstring base(roaming.path().begin(), roaming.path().end());
+    EXPECT_EQ(base + L"\\Quorvane\\Folioprint\\7.5\\CustomSettings\\", dir.text());
+    std::wstring level = base;
+    for (const wchar_t* name : {L"Quorvane", L"Folioprint", L"7.5", L"CustomSettings"}) {
+        level += L"\\";
+        level += name;
+        const DWORD attributes = ::GetFileAttributesW(level.c_str());
+        EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            << level;
+    }
+}
+
+// Device-namespace paths and reserved device names are no settings files and no PDF files: nothing is
+// probed or opened, and each answers at once as "not found".
+TEST(DevicePathTest, NP2FPPSFindFirstAndOpenPDFTreatDevicePathsAsNotFound) {
+    Helper helper;
+    for (const wchar_t* path :
+         {L"\\\\.\\pipe\\folio-device-test", L"\\\\.\\pipe\\", L"\\\\?\\UNC\\server\\share\\a",
+          L"\\\\?\\GLOBALROOT\\Device\\Null", L"NUL", L"C:\\CON.ps4", L"\\\\.\\NUL"}) {
+        SCOPED_TRACE(path);
+        Bstr full;
+        EXPECT_EQ(S_FALSE, helper->NP2FP(Bstr(path).get(), full.out()));
+        EXPECT_EQ(path, full.text());
+        Bstr fn;
+        Bstr name;
+        EXPECT_EQ(S_FALSE, helper->PSFindFirst(Bstr(path).get(), fn.out(), name.out()));
+        EXPECT_EQ(L"", fn.text());
+        EXPECT_EQ(S_FALSE, helper->PSFindNext(fn.out(), name.out()));
+        EXPECT_EQ(S_OK, helper->PSFindClose());
+        EXPECT_EQ(S_OK, helper->OpenPDF(Bstr(std::wstring(path) + L".pdf").get()));
+    }
 }

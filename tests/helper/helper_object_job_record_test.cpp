@@ -304,6 +304,113 @@ TEST(JobRecordTest, SectionIsOpenOnlyToItsUserAndSystemAndLabelledLow) {
     }
 }
 
+TEST(JobRecordTest, RecordVersionsFrom605UpAreAcceptedOlderOnesAreNot) {
+    struct Case {
+        uint32_t version;
+        bool accepted;
+    };
+    for (const Case& c :
+         {Case{0, false}, Case{604, false}, Case{605, true}, Case{606, true}, Case{0xFFFFFFFF, true}}) {
+        SCOPED_TRACE(c.version);
+        const JobRecordSection driver = OpenJobRecordSection(SectionName().c_str());
+        ASSERT_TRUE(driver.created());
+        InitCommonMmf(driver.get());
+        driver.get()->version = c.version;
+        driver.get()->printFinished = 1;
+
+        Helper helper;
+        ASSERT_EQ(S_OK, helper->SetPSFN(Bstr(L"a.ps4").get()));
+        EXPECT_EQ(c.accepted ? S_OK : S_FALSE, helper->StartMMF());
+        EXPECT_EQ(c.accepted ? 1 : 3, PrintFinished(helper, c.accepted ? S_OK : S_FALSE));
+        EXPECT_EQ(c.accepted ? kCommonMmfFlagSettingsFile : 0u, driver.get()->flags);
+        EXPECT_EQ(c.version, driver.get()->version);  // an accepted record is left as it is
+    }
+}
+
+// The driver finished the job and let its view go: the helper's next StartMMF must close its own handle
+// before it opens again, or the old record (finished) lives on instead of a fresh one.
+TEST(JobRecordTest, NextStartMMFAfterTheDriverClosedItsViewStartsAFreshRecord) {
+    Helper helper;
+    ASSERT_EQ(S_OK, helper->SetAlternateJobName(Bstr(L"Job 1").get()));
+    ASSERT_EQ(S_OK, helper->StartMMF());
+    {
+        RecordView driver;
+        ASSERT_NE(nullptr, driver.get());
+        driver->printFinished = 1;
+        driver->flags |= 0x1;
+    }
+    EXPECT_EQ(1, PrintFinished(helper, S_OK));
+
+    ASSERT_EQ(S_OK, helper->StartMMF());
+    EXPECT_EQ(0, PrintFinished(helper, S_OK));
+    RecordView view;
+    ASSERT_NE(nullptr, view.get());
+    EXPECT_EQ(kCommonMmfFlagAlternateJobName, view->flags);
+}
+
+// The driver's process sets and clears its own flag bits while StartMMF runs over and over: every change
+// the driver makes must survive, and the helper's bits must all be set after each run.
+TEST(JobRecordTest, DriverFlagBitsSurviveStartMMFRunningAtTheSameTime) {
+    const JobRecordSection driver = OpenJobRecordSection(SectionName().c_str());
+    ASSERT_TRUE(driver.created());
+    InitCommonMmf(driver.get());
+    auto* flags = reinterpret_cast<volatile LONG*>(&driver.get()->flags);
+    static constexpr LONG kDriverBits[] = {0x1, 0x4, 0x100, 0x10000, 0x40000000};
+
+    struct Shared {
+        volatile LONG* flags;
+        volatile LONG stop = 0;
+        LONG lost = 0;
+        LONG changes = 0;
+    } shared{flags};
+    const auto driver_loop = [](void* argument) -> DWORD {
+        auto* s = static_cast<Shared*>(argument);
+        LONG mine = 0;  // the driver's bits as it last left them
+        for (unsigned i = 0; ::InterlockedCompareExchange(&s->stop, 0, 0) == 0; ++i) {
+            const LONG bit = kDriverBits[i % (sizeof kDriverBits / sizeof kDriverBits[0])];
+            LONG driver_mask = 0;
+            for (LONG b : kDriverBits) {
+                driver_mask |= b;
+            }
+            if ((::InterlockedCompareExchange(s->flags, 0, 0) & driver_mask) != mine) {
+                ++s->lost;
+                mine = ::InterlockedCompareExchange(s->flags, 0, 0) & driver_mask;
+            }
+            if (mine & bit) {
+                ::InterlockedAnd(s->flags, ~bit);
+            } else {
+                ::InterlockedOr(s->flags, bit);
+            }
+            mine ^= bit;
+            ++s->changes;
+        }
+        return 0;
+    };
+    Platform::unique_handle thread(
+        ::CreateThread(nullptr, 0, static_cast<LPTHREAD_START_ROUTINE>(driver_loop), &shared, 0, nullptr));
+    ASSERT_TRUE(thread);
+
+    Helper helper;
+    ASSERT_EQ(S_OK, helper->SetPSFN(Bstr(L"a.ps4").get()));
+    ASSERT_EQ(S_OK, helper->SetOpenPDF(1));
+    ASSERT_EQ(S_OK, helper->SetAlternateJobName(Bstr(L"Job").get()));
+    constexpr uint32_t kHelperBits = kFlags | kCommonMmfFlagAlternateJobName;
+    int missing = 0;
+    for (int run = 0; run < 1500; ++run) {
+        ASSERT_EQ(S_OK, helper->StartMMF());
+        if ((driver.get()->flags & kHelperBits) != kHelperBits) {
+            ++missing;
+        }
+        // Clear the helper's bits so that each run sets them again over the driver's changes.
+        ::InterlockedAnd(flags, ~static_cast<LONG>(kHelperBits));
+    }
+    ::InterlockedExchange(&shared.stop, 1);
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(thread.get(), 10000));
+    EXPECT_EQ(0, shared.lost) << "driver bit changes lost, of " << shared.changes;
+    EXPECT_EQ(0, missing);
+    EXPECT_GT(shared.changes, 0);
+}
+
 namespace {
 
 struct SimRun {
@@ -377,6 +484,18 @@ TEST(DriverSimTest, ReadsWhatTheHelperPublishedAndFinishesTheJob) {
     EXPECT_TRUE(Has(run, "open pdf: 1")) << run.output;
     EXPECT_TRUE(Has(run, "print finished: 1")) << run.output;
     EXPECT_EQ(1, PrintFinished(helper, S_OK));
+}
+
+TEST(DriverSimTest, FinishNeverWritesIntoARecordOfARefusedVersion) {
+    const JobRecordSection helper_side = OpenJobRecordSection(SectionName().c_str());
+    ASSERT_TRUE(helper_side.created());
+    InitCommonMmf(helper_side.get());
+    helper_side.get()->version = 604;
+
+    const SimRun run = DriverSim(L"--no-create --finish=7");
+    EXPECT_EQ(4u, run.exit_code) << run.output;
+    EXPECT_EQ(0u, helper_side.get()->printFinished);
+    EXPECT_EQ(604u, helper_side.get()->version);
 }
 
 TEST(DriverSimTest, ExitCodesTellAbsentRecordsAndUsageErrors) {

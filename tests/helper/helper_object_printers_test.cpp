@@ -260,3 +260,22 @@ TEST(OpenPdfTest, OnlyAnExistingPdfFileReachesTheShell) {
     EXPECT_EQ(1, std::count(opened.begin(), opened.end(), '\n')) << opened;
     EXPECT_NE(std::string::npos, opened.find("Report.PDF")) << opened;
 }
+
+// A test printer has no driver, so the properties dialog fails at once and nothing is shown; the printer
+// opens, which is what DocProp reports.
+TEST(PrintersTest, DocPropAnswersOkForTheProductsPrinterAndForASelectedPrinter) {
+    {
+        TestPrinter product(kDefaultPrinterName);
+        if (!product.installed()) {
+            GTEST_SKIP() << "no test printer can be set up here";
+        }
+        Helper helper;
+        EXPECT_EQ(S_OK, helper->DocProp(0));
+    }
+    TestPrinter selected(L"Folio Properties Printer");
+    ASSERT_TRUE(selected.installed());
+    Helper helper;
+    EXPECT_EQ(S_FALSE, helper->DocProp(0));  // the product's printer is gone again
+    ASSERT_EQ(S_OK, helper->SelectPrinter(Bstr(selected.name()).get()));
+    EXPECT_EQ(S_OK, helper->DocProp(0));
+}

@@ -195,15 +195,22 @@ class ProductDirTest : public testing::Test {
     }
     static bool Set(HKEY hive, const wchar_t* value) {
         Platform::RegistryStore store;
-        return store.Open(hive, kProductKey, Platform::kRegistryWriteAccess) && store.WriteString(L"PdfDllPath", value);
+        return store.Open(hive, kProductKey, Platform::kRegistryWriteAccess) &&
+               store.WriteString(L"PdfDllPath", value);
     }
 };
 
 }  // namespace
 
 TEST_F(ProductDirTest, UserHiveFirstThenMachineAlwaysEndingInABackslash) {
-    EXPECT_EQ(u"\\", GetProductDir());
+    // Nothing configured, or nothing absolute: no product directory at all (never the current drive's root).
+    EXPECT_EQ(u"", GetProductDir());
     EXPECT_EQ(u"", GetMachineProductDir());
+    for (const wchar_t* relative : {L"", L"\\", L"\\Program Files\\Folio", L"Folio", L"C:Folio"}) {
+        ASSERT_TRUE(Set(HKEY_CURRENT_USER, relative));
+        EXPECT_EQ(u"", GetProductDir()) << ::testing::PrintToString(std::wstring(relative));
+    }
+    ASSERT_TRUE(Set(HKEY_CURRENT_USER, L""));
     if (!Set(HKEY_LOCAL_MACHINE, L"C:\\Machine")) {
         GTEST_SKIP() << "the machine hive cannot be written here";
     }

@@ -28,8 +28,14 @@ void AddLine(std::wstring line) {
 
 // OutputDebugString raises a print exception that a debugger would take; taking it here, before any frame
 // handler, shows the test what a debugger would show.
+thread_local bool g_capturing = false;
+
 LONG CALLBACK CaptureDebugOutput(EXCEPTION_POINTERS* pointers) {
     const EXCEPTION_RECORD* record = pointers->ExceptionRecord;
+    struct Capturing {
+        Capturing() { g_capturing = true; }
+        ~Capturing() { g_capturing = false; }
+    } capturing;
     if (record->ExceptionCode == DBG_PRINTEXCEPTION_C && record->NumberParameters >= 2) {
         const auto* text = reinterpret_cast<const char*>(record->ExceptionInformation[1]);
         const int length = static_cast<int>(record->ExceptionInformation[0]);
@@ -66,6 +72,10 @@ testing::Environment* const g_environment = testing::AddGlobalTestEnvironment(ne
 void DebugOutput::Install() {
     static PVOID handler = ::AddVectoredExceptionHandler(1, CaptureDebugOutput);
     (void)handler;
+}
+
+bool DebugOutput::Capturing() {
+    return g_capturing;
 }
 
 void DebugOutput::Clear() {

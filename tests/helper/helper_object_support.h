@@ -23,6 +23,8 @@ class DebugOutput {
     // Whether `expected` appears in order (not necessarily adjacent) among the captured lines.
     static bool ContainsInOrder(const std::vector<std::wstring>& expected);
     static bool Contains(std::wstring_view line);
+    // Whether this thread is inside the capture (whose own allocations fault injection must leave alone).
+    static bool Capturing();
 };
 
 // An owned BSTR; Null() is the COM form of an empty string.

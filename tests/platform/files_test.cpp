@@ -4,6 +4,12 @@
 
 #include "tests/platform/test_folder.h"
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/win32/unique_resource.h"
+#endif
+
 namespace Quorvane::Folioprint::Platform {
 namespace {
 
@@ -75,6 +81,27 @@ TEST(FilesTest, RoamingAppDataFolderIsKnown) {
     ASSERT_TRUE(folder.has_value());
     EXPECT_FALSE(folder->empty());
 }
+
+#ifdef _WIN32
+// A named pipe that someone serves, and device names: a caller's path to them is never opened, so whatever
+// answers there can neither hold a read nor act as the caller.
+TEST(FilesTest, ADevicePathIsNeverOpenedEvenWhenSomethingAnswersThere) {
+    const wchar_t kPipe[] = L"\\\\.\\pipe\\folio-files-test";
+    const unique_hfile pipe(::CreateNamedPipeW(kPipe, PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1,
+                                               4096, 4096, 0, nullptr));
+    ASSERT_TRUE(pipe);
+    OpenError error = OpenError::kNone;
+    ReadOnlyFile file = ReadOnlyFile::Open(u"\\\\.\\pipe\\folio-files-test", &error);
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_EQ(OpenError::kNotFound, error);
+    EXPECT_FALSE(ReadOnlyFile::Open(u"//./pipe/folio-files-test").IsOpen());
+    EXPECT_FALSE(ReadOnlyFile::Open(u"NUL").IsOpen());
+    EXPECT_FALSE(ReadOnlyFile::Open(u"C:\\CONIN$").IsOpen());
+    // Nobody connected to the pipe.
+    EXPECT_FALSE(::ConnectNamedPipe(pipe.get(), nullptr));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_PIPE_LISTENING), ::GetLastError());
+}
+#endif
 
 }  // namespace
 }  // namespace Quorvane::Folioprint::Platform

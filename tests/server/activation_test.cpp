@@ -227,6 +227,46 @@ TEST_F(ActivationTest, ServerEndsCleanlyWhileAClientHoldsItsClassObject) {
     factory.reset();
 }
 
+// A client still holding the class object creates an object in the pause after the last release: the
+// server must not end under it. The object keeps answering, and the server ends about a second after its
+// release.
+TEST_F(ActivationTest, AnObjectCreatedInTheClosingPauseKeepsTheServerServing) {
+    const std::vector<DWORD> before = ServerProcessIds();
+    unique_com<IClassFactory> factory;
+    ASSERT_EQ(::CoGetClassObject(CLSID_zelk_AddonHelper, CLSCTX_LOCAL_SERVER, nullptr, IID_IClassFactory,
+                                 reinterpret_cast<void**>(factory.put())),
+              S_OK);
+    const unique_handle server = NewServerProcess(before);
+    ASSERT_TRUE(server);
+    const auto create = [&](unique_com<Izelk_AddonHelper2>* helper) {
+        return factory.get()->CreateInstance(nullptr, IID_Izelk_AddonHelper2,
+                                             reinterpret_cast<void**>(helper->put()));
+    };
+    unique_com<Izelk_AddonHelper2> first;
+    ASSERT_EQ(create(&first), S_OK);
+    first.reset();
+
+    ::Sleep(300);  // well inside the one-second pause
+    unique_com<Izelk_AddonHelper2> second;
+    ASSERT_EQ(create(&second), S_OK);
+    // Past the point where the first release would have ended the server.
+    for (int i = 0; i < 12; ++i) {
+        SHORT finished = -1;
+        ASSERT_EQ(second.get()->IsPrintFinished(&finished), S_FALSE) << "call " << i;
+        EXPECT_EQ(finished, 2);
+        ::Sleep(250);
+    }
+    EXPECT_TRUE(StillRunning(server.get(), 0));
+
+    second.reset();
+    const auto took = WaitForEnd(server.get());
+    ASSERT_TRUE(took) << "the server was still running " << kServerEndBoundMs << " ms after the last release";
+    EXPECT_GE(took->count(), 500);
+    EXPECT_LT(took->count(), 10000);
+    EXPECT_EQ(ExitCodeOf(server.get()), 0u);
+    factory.reset();
+}
+
 TEST_F(ActivationTest, WithoutADashOrSlashTheWordRegServerRunsTheServer) {
     const unique_handle started = StartServer(L"RegServer");
     ASSERT_TRUE(started);

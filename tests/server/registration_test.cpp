@@ -173,6 +173,37 @@ TEST_F(RegistrationTest, FirstSwitchDecides) {
     ExpectRegistered(kMachine);
 }
 
+// A volatile key where registration must create a key beneath it: the system refuses a lasting key under a
+// volatile one. Registration stops at that step, exits with its HRESULT and writes nothing after it.
+TEST_F(RegistrationTest, AFailingStepEndsRegistrationWithItsResultAndNothingAfterIt) {
+    const std::wstring blocked = kPerUser.classes_prefix + L"zelk_AddonHelper2.AddonHelper.1";
+    {
+        // The keys above it are lasting ones (a fresh prefix may not have them yet).
+        Platform::unique_hkey classes;
+        ASSERT_EQ(::RegCreateKeyExW(kPerUser.classes, kPerUser.classes_prefix.c_str(), 0, nullptr,
+                                    REG_OPTION_NON_VOLATILE, KEY_READ, nullptr, classes.put(), nullptr),
+                  ERROR_SUCCESS);
+        Platform::unique_hkey key;
+        ASSERT_EQ(::RegCreateKeyExW(kPerUser.classes, blocked.c_str(), 0, nullptr, REG_OPTION_VOLATILE,
+                                    KEY_SET_VALUE, nullptr, key.put(), nullptr),
+                  ERROR_SUCCESS);
+    }
+    struct RemoveBlocked {
+        const std::wstring& path;
+        ~RemoveBlocked() { ::RegDeleteTreeW(kPerUser.classes, path.c_str()); }
+    } remove_blocked{blocked};
+
+    EXPECT_THAT(RunServer(L"/RegServerPerUser"),
+                Optional(static_cast<DWORD>(HRESULT_FROM_WIN32(ERROR_CHILD_MUST_BE_VOLATILE))));
+    // The AppID step came before and stands; the failing entry's key and everything after it do not.
+    EXPECT_TRUE(KeyExists(kPerUser.classes, kPerUser.classes_prefix + L"AppID\\addon_helper.EXE"));
+    EXPECT_FALSE(KeyExists(kPerUser.classes, blocked + L"\\CLSID"));
+    EXPECT_FALSE(KeyExists(kPerUser.classes, kPerUser.classes_prefix + L"zelk_AddonHelper2.AddonHelper"));
+    EXPECT_FALSE(KeyExists(kPerUser.classes, kPerUser.classes_prefix + L"CLSID\\" + kClsid));
+    EXPECT_FALSE(KeyExists(kPerUser.policy, kPerUser.policy_prefix + kClsid));
+    EXPECT_FALSE(TypeLibraryRegistered());
+}
+
 struct LibraryTraits {
     using pointer = HMODULE;
     static pointer Invalid() { return nullptr; }

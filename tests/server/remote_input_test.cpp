@@ -334,3 +334,128 @@ TEST_F(RemoteInputTest, ASectionSmallerThanTheRecordIsNotUsed) {
 
 }  // namespace
 }  // namespace Quorvane::Folioprint::Testing
+
+namespace Quorvane::Folioprint::Testing {
+namespace {
+
+using Platform::unique_bstr;
+using Platform::unique_com;
+using Platform::unique_handle;
+using Clock = std::chrono::steady_clock;
+
+// A caller's device path is "not found" at once: the server neither probes nor opens it, so a pipe whose
+// server never writes cannot hold it.
+TEST_F(RemoteInputTest, DevicePathsAnswerNotFoundAtOnce) {
+    const wchar_t kPipe[] = L"\\\\.\\pipe\\folio-remote-device-test";
+    // Never connected to and never written: a probe read on it would wait for good.
+    const unique_handle pipe(::CreateNamedPipeW(kPipe, PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_NOWAIT, 1,
+                                                4096, 4096, 0, nullptr));
+    ASSERT_TRUE(pipe);
+
+    const std::vector<DWORD> before = ServerProcessIds();
+    unique_com<Izelk_AddonHelper2> helper;
+    ASSERT_EQ(CreateHelper(&helper), S_OK);
+    const unique_handle server = NewServerProcess(before);
+    ASSERT_TRUE(server);
+
+    for (const wchar_t* path :
+         {kPipe, L"\\\\.\\pipe\\", L"//./pipe/folio-remote-device-test",
+          L"\\\\?\\GLOBALROOT\\Device\\NamedPipe\\folio-remote-device-test", L"NUL.ps4"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(path)));
+        const unique_bstr in(::SysAllocString(path));
+        const Clock::time_point start = Clock::now();
+        unique_bstr full;
+        EXPECT_EQ(helper.get()->NP2FP(in.get(), full.put()), S_FALSE);
+        EXPECT_EQ(std::wstring(full.get(), ::SysStringLen(full.get())), path);
+        unique_bstr fn;
+        unique_bstr name;
+        EXPECT_EQ(helper.get()->PSFindFirst(in.get(), fn.put(), name.put()), S_FALSE);
+        EXPECT_EQ(::SysStringLen(fn.get()), 0u);
+        EXPECT_EQ(helper.get()->PSFindClose(), S_OK);
+        EXPECT_EQ(helper.get()->OpenPDF(in.get()), S_OK);
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    }
+    // Nobody connected to the pipe.
+    EXPECT_FALSE(::ConnectNamedPipe(pipe.get(), nullptr));
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_PIPE_LISTENING));
+    ReleaseAndExpectServerEnd(&helper, server.get());
+}
+
+// The product key's PdfDllPath in one hive, removed for a test and put back after it.
+class RemovedProductDir {
+  public:
+    explicit RemovedProductDir(HKEY hive) : hive_(hive) {
+        wchar_t value[1024] = {};
+        DWORD size = sizeof(value) - sizeof(wchar_t);
+        had_ = ::RegGetValueW(hive_, kKey, kValue, RRF_RT_REG_SZ, nullptr, value, &size) == ERROR_SUCCESS;
+        value_ = value;
+        ::RegDeleteKeyValueW(hive_, kKey, kValue);
+    }
+    ~RemovedProductDir() {
+        if (had_) {
+            ::RegSetKeyValueW(hive_, kKey, kValue, REG_SZ, value_.c_str(),
+                              static_cast<DWORD>((value_.size() + 1) * sizeof(wchar_t)));
+        }
+    }
+    RemovedProductDir(const RemovedProductDir&) = delete;
+    RemovedProductDir& operator=(const RemovedProductDir&) = delete;
+
+  private:
+    static constexpr wchar_t kKey[] = L"SOFTWARE\\Quorvane\\Folioprint\\7.5";
+    static constexpr wchar_t kValue[] = L"PdfDllPath";
+    HKEY hive_;
+    bool had_ = false;
+    std::wstring value_;
+};
+
+// With no product directory, the product's settings folders are not searched: they would be folders at
+// the root of the server's current drive, where any local user may plant a settings file.
+TEST_F(RemoteInputTest, WithoutAProductDirectoryASettingsFileAtTheRootOfTheCurrentDriveIsNotFound) {
+    const RemovedProductDir user(HKEY_CURRENT_USER);
+    const RemovedProductDir machine(HKEY_LOCAL_MACHINE);
+    const bool had_folder = ::GetFileAttributesW(L"C:\\Settings") != INVALID_FILE_ATTRIBUTES;
+    ASSERT_TRUE(had_folder || ::CreateDirectoryW(L"C:\\Settings", nullptr));
+    const wchar_t kPlanted[] = L"C:\\Settings\\planted.ps4";
+    {
+        const Platform::unique_hfile file(
+            ::CreateFileW(kPlanted, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file) << "C:\\Settings\\planted.ps4 exists already";
+        const unsigned char header[8] = {0x03, 0x00, 0x02, 0x00, 0, 0, 0, 0};
+        DWORD written = 0;
+        ASSERT_TRUE(::WriteFile(file.get(), header, sizeof(header), &written, nullptr));
+    }
+    struct Cleanup {
+        const wchar_t* file;
+        bool keep_folder;
+        ~Cleanup() {
+            ::DeleteFileW(file);
+            if (!keep_folder) {
+                ::RemoveDirectoryW(L"C:\\Settings");
+            }
+        }
+    } cleanup{kPlanted, had_folder};
+
+    // The server runs with C: as its current drive, registered before the creation reaches it.
+    const unique_handle server = StartServer(L"-Embedding", L"C:\\");
+    ASSERT_TRUE(server);
+    ASSERT_EQ(::WaitForSingleObject(server.get(), 3000), static_cast<DWORD>(WAIT_TIMEOUT));
+    unique_com<Izelk_AddonHelper2> helper;
+    ASSERT_EQ(CreateHelper(&helper), S_OK);
+    ASSERT_THAT(ServerProcessIds(), ::testing::ElementsAre(::GetProcessId(server.get())));
+
+    for (const wchar_t* name : {L"planted", L"planted.ps4"}) {
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(name)));
+        const unique_bstr in(::SysAllocString(name));
+        unique_bstr full;
+        EXPECT_EQ(helper.get()->NP2FP(in.get(), full.put()), S_FALSE);
+        EXPECT_EQ(std::wstring(full.get(), ::SysStringLen(full.get())), name);
+    }
+    // A full path still resolves as it stands.
+    const unique_bstr full_path(::SysAllocString(kPlanted));
+    unique_bstr full;
+    EXPECT_EQ(helper.get()->NP2FP(full_path.get(), full.put()), S_OK);
+    ReleaseAndExpectServerEnd(&helper, server.get());
+}
+
+}  // namespace
+}  // namespace Quorvane::Folioprint::Testing

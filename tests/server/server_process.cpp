@@ -26,13 +26,13 @@ std::wstring ServerPath() {
     return BesideTestProgram(L"addon_helper.exe");
 }
 
-unique_handle StartServer(const std::wstring& arguments) {
+unique_handle StartServer(const std::wstring& arguments, const wchar_t* current_folder) {
     std::wstring command = L"\"" + ServerPath() + L"\" " + arguments;
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &process)) {
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, current_folder,
+                          &startup, &process)) {
         return unique_handle();
     }
     const unique_handle thread(process.hThread);

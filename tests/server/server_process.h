@@ -17,8 +17,9 @@ namespace Quorvane::Folioprint::Testing {
 std::wstring BesideTestProgram(const wchar_t* name);
 std::wstring ServerPath();
 
-// Starts addon_helper.exe with `arguments` after its quoted path.
-Platform::unique_handle StartServer(const std::wstring& arguments);
+// Starts addon_helper.exe with `arguments` after its quoted path, in `current_folder` when one is given
+// (its drive is then the server's current drive).
+Platform::unique_handle StartServer(const std::wstring& arguments, const wchar_t* current_folder = nullptr);
 
 // Runs addon_helper.exe with `arguments` to its end; nothing when it did not end within `timeout_ms` (it is
 // then ended).

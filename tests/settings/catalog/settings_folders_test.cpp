@@ -237,8 +237,13 @@ class ScopedEnvironment {
 TEST(ProductDirTest, EnvironmentThenOverride) {
     {
         ScopedEnvironment unset("FOLIOPRINT_PRODUCT_DIR", nullptr);
-        EXPECT_EQ(GetProductDir(), u"/");
+        EXPECT_EQ(GetProductDir(), u"");
         EXPECT_EQ(GetMachineProductDir(), u"");
+    }
+    for (const char* relative : {"", "folio", "./folio/", "../folio"}) {
+        ScopedEnvironment set("FOLIOPRINT_PRODUCT_DIR", relative);
+        EXPECT_EQ(GetProductDir(), u"") << relative;
+        EXPECT_EQ(GetMachineProductDir(), u"") << relative;
     }
     ScopedEnvironment product("FOLIOPRINT_PRODUCT_DIR", "/opt/folio");
     EXPECT_EQ(GetProductDir(), u"/opt/folio/");
@@ -247,6 +252,35 @@ TEST(ProductDirTest, EnvironmentThenOverride) {
     EXPECT_EQ(GetProductDir(), u"/srv/folio/");
     SetProductDirOverride(u"");
     EXPECT_EQ(GetProductDir(), u"/opt/folio/");
+}
+
+// Without a usable product directory the product's three folders are not searched at all, so nothing
+// relative to the current folder is: only the user's folder is.
+TEST(ProductDirTest, WithoutAProductDirectoryOnlyTheUsersFolderIsSearched) {
+    TestFolder current;
+    TestFolder config;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(Platform::ToFilesystemPath(current.path()));
+    struct Restore {
+        const std::filesystem::path& path;
+        ~Restore() { std::filesystem::current_path(path); }
+    } restore{previous};
+    ScopedEnvironment config_env("XDG_CONFIG_HOME", Platform::Utf16ToUtf8(config.path()).c_str());
+    for (const char* planted :
+         {"Settings", "folio/Settings", "folio/Settings/legacy", "folio/CustomSettings"}) {
+        std::filesystem::create_directories(Platform::ToFilesystemPath(current.path()) / planted);
+        std::ofstream(Platform::ToFilesystemPath(current.path()) / planted / "planted.ps4", std::ios::binary)
+            << HeaderWord(0x20003);
+    }
+    for (const char* product : {static_cast<const char*>(nullptr), "", "folio"}) {
+        ScopedEnvironment product_env("FOLIOPRINT_PRODUCT_DIR", product);
+        EXPECT_EQ(ResolveSettingsPath(u"planted"), u"") << (product ? product : "(unset)");
+    }
+    std::u16string user;
+    ASSERT_TRUE(GetUserSettingsDir(config.path(), true, &user));
+    std::ofstream(Platform::ToFilesystemPath(user + u"planted.ps4"), std::ios::binary) << HeaderWord(0x20003);
+    ScopedEnvironment unset("FOLIOPRINT_PRODUCT_DIR", nullptr);
+    EXPECT_EQ(ResolveSettingsPath(u"planted"), user + u"planted.ps4");
 }
 
 TEST(ProductDirTest, ResolvesThroughTheEnvironment) {

@@ -1,0 +1,94 @@
+// Which caller-supplied paths name a device or an object namespace rather than a file.
+
+#include "platform/device_path.h"
+
+#include <array>
+
+namespace Quorvane::Folioprint::Platform {
+
+namespace {
+
+bool IsSeparator(char16_t c) {
+    return c == u'\\' || c == u'/';
+}
+
+char16_t Upper(char16_t c) {
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - (u'a' - u'A')) : c;
+}
+
+bool IsDriveLetter(char16_t c) {
+    return Upper(c) >= u'A' && Upper(c) <= u'Z';
+}
+
+bool EqualsIgnoringCase(std::u16string_view text, std::u16string_view upper) {
+    if (text.size() != upper.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (Upper(text[i]) != upper[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// \\.\ and \\?\ (either separator, as the system reads them), and the object manager's \??\. Each may
+// also stand alone without its last separator.
+bool HasNamespacePrefix(std::u16string_view path) {
+    const auto ends_prefix = [&](size_t at) { return path.size() == at || IsSeparator(path[at]); };
+    const bool local_device = path.size() >= 3 && IsSeparator(path[0]) && IsSeparator(path[1]) &&
+                              (path[2] == u'.' || path[2] == u'?');
+    const bool object_manager = path.size() >= 3 && path[0] == u'\\' && path[1] == u'?' && path[2] == u'?';
+    return (local_device || object_manager) && ends_prefix(3);
+}
+
+// The long form of a drive path: \\?\X:\ or \??\X:\, with backslashes only, as that form takes them
+// literally.
+bool IsLongDrivePath(std::u16string_view path) {
+    const bool long_prefix =
+        path.size() >= 7 && path[0] == u'\\' &&
+        ((path[1] == u'\\' && path[2] == u'?') || (path[1] == u'?' && path[2] == u'?')) && path[3] == u'\\';
+    return long_prefix && IsDriveLetter(path[4]) && path[5] == u':' && path[6] == u'\\';
+}
+
+// COM and LPT take the digits 1 to 9 and the superscripts 1, 2 and 3.
+bool IsPortDigit(char16_t c) {
+    return (c >= u'1' && c <= u'9') || c == u'\u00B9' || c == u'\u00B2' || c == u'\u00B3';
+}
+
+bool IsReservedName(std::u16string_view component) {
+    // A drive-relative "X:NAME" names NAME.
+    if (component.size() >= 2 && IsDriveLetter(component[0]) && component[1] == u':') {
+        component.remove_prefix(2);
+    }
+    // The name before its first dot (or stream colon), without the trailing spaces the system ignores.
+    std::u16string_view base = component.substr(0, component.find_first_of(u".:"));
+    while (!base.empty() && base.back() == u' ') {
+        base.remove_suffix(1);
+    }
+    static constexpr std::array<std::u16string_view, 6> kNames = {u"CON", u"PRN",    u"AUX",
+                                                                  u"NUL", u"CONIN$", u"CONOUT$"};
+    for (const std::u16string_view name : kNames) {
+        if (EqualsIgnoringCase(base, name)) {
+            return true;
+        }
+    }
+    return base.size() == 4 &&
+           (EqualsIgnoringCase(base.substr(0, 3), u"COM") || EqualsIgnoringCase(base.substr(0, 3), u"LPT")) &&
+           IsPortDigit(base[3]);
+}
+
+}  // namespace
+
+bool IsDevicePath(std::u16string_view path) {
+    if (HasNamespacePrefix(path) && !IsLongDrivePath(path)) {
+        return true;
+    }
+    size_t last = path.size();
+    while (last > 0 && !IsSeparator(path[last - 1])) {
+        --last;
+    }
+    return IsReservedName(path.substr(last));
+}
+
+}  // namespace Quorvane::Folioprint::Platform
