@@ -1,3 +1,5 @@
+// Files and folders on POSIX systems.
+
 #include "platform/files.h"
 
 #include <errno.h>
@@ -59,15 +61,14 @@ void SleepMilliseconds(unsigned milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept : fd_(other.fd_) {
-    other.fd_ = -1;
-}
+ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), size_unknown_(std::exchange(other.size_unknown_, false)) {}
 
 ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
     if (this != &other) {
         Close();
-        fd_ = other.fd_;
-        other.fd_ = -1;
+        fd_ = std::exchange(other.fd_, -1);
+        size_unknown_ = std::exchange(other.size_unknown_, false);
     }
     return *this;
 }
@@ -78,26 +79,34 @@ ReadOnlyFile::~ReadOnlyFile() {
 
 ReadOnlyFile ReadOnlyFile::Open(std::u16string_view path, OpenError* error) {
     ReadOnlyFile file;
+    OpenError result = OpenError::kNone;
+    const OpenFault fault = OpenFaultFor(path);
     const auto native = NativePath(path);
-    if (native) {
-        file.fd_ = ::open(native->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fault.error != OpenError::kNone) {
+        result = fault.error;
+    } else if (!native) {
+        result = OpenError::kNotFound;
+    } else if ((file.fd_ = ::open(native->c_str(), O_RDONLY | O_CLOEXEC)) < 0) {
+        result = errno == ENOENT || errno == ENOTDIR ? OpenError::kNotFound : OpenError::kOther;
+    } else if (struct stat info; ::fstat(file.fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+        // A folder opens for reading here but is no file; refused as Windows refuses it.
+        file.Close();
+        result = OpenError::kFolder;
+    } else {
+        ::posix_fadvise(file.fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+        file.size_unknown_ = fault.size_unknown;
     }
     if (error) {
-        *error = file.fd_ >= 0                                      ? OpenError::kNone
-                 : (!native || errno == ENOENT || errno == ENOTDIR) ? OpenError::kNotFound
-                                                                    : OpenError::kOther;
-    }
-    if (file.fd_ >= 0) {
-        ::posix_fadvise(file.fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+        *error = result;
     }
     return file;
 }
 
-bool ReadOnlyFile::IsOpen() const {
+bool ReadOnlyFile::IsOpen() const noexcept {
     return fd_ >= 0;
 }
 
-bool ReadOnlyFile::Read(void* buffer, size_t size, size_t* got) {
+bool ReadOnlyFile::Read(void* buffer, size_t size, size_t* got) noexcept {
     *got = 0;
     if (fd_ < 0) {
         return false;
@@ -119,24 +128,25 @@ bool ReadOnlyFile::Read(void* buffer, size_t size, size_t* got) {
     return true;
 }
 
-bool ReadOnlyFile::Seek(uint64_t offset) {
+bool ReadOnlyFile::Seek(uint64_t offset) noexcept {
     return fd_ >= 0 && offset <= static_cast<uint64_t>(INT64_MAX) &&
            ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0;
 }
 
-std::optional<uint64_t> ReadOnlyFile::Size() const {
+std::optional<uint64_t> ReadOnlyFile::Size() const noexcept {
     struct stat info;
-    if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
+    if (fd_ < 0 || size_unknown_ || ::fstat(fd_, &info) != 0) {
         return std::nullopt;
     }
     return static_cast<uint64_t>(info.st_size);
 }
 
-void ReadOnlyFile::Close() {
+void ReadOnlyFile::Close() noexcept {
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
     }
+    size_unknown_ = false;
 }
 
 namespace {
