@@ -1,5 +1,7 @@
 #pragma once
 
+// The open settings file that the loader and the binary readers share.
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -29,19 +31,20 @@ class SettingsFileStream {
 
     // Opens read-only, shared with other readers but not writers, for sequential reads. `error` tells a
     // file held by another process (kSharingViolation) from one that is missing.
-    static SettingsFileStream Open(std::u16string_view path, Platform::OpenError* error = nullptr);
+    [[nodiscard]] static SettingsFileStream Open(std::u16string_view path,
+                                                 Platform::OpenError* error = nullptr);
     // A stream over bytes already in memory, read exactly as a file holding them.
-    static SettingsFileStream FromBytes(std::vector<uint8_t> bytes);
+    [[nodiscard]] static SettingsFileStream FromBytes(std::vector<uint8_t> bytes);
 
-    bool IsOpen() const { return open_; }
-    bool failed() const { return failed_; }
-    void Close();
+    bool IsOpen() const noexcept { return open_; }
+    bool failed() const noexcept { return failed_; }
+    void Close() noexcept;
 
-    uint64_t position() const { return position_; }
+    uint64_t position() const noexcept { return position_; }
     // Any position is allowed, also one past the end; reads from there find nothing.
-    void Seek(uint64_t offset);
+    void Seek(uint64_t offset) noexcept;
     // Bytes between the position and the end of the file (0 past the end).
-    uint64_t Remaining() const;
+    uint64_t Remaining() const noexcept;
 
     // Little-endian numbers; 0 when they do not fit in what remains.
     uint32_t ReadU32();

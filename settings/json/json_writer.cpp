@@ -12,6 +12,7 @@
 #include "picojson.h"
 #include "settings/json/json_members.h"
 #include "settings/json/json_values.h"
+#include "settings/model/file_signatures.h"
 #include "settings/model/print_settings.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
@@ -20,8 +21,6 @@ namespace {
 
 using Json::IntRule;
 using Json::ObjectForm;
-
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // Room for a typical document, so the text rarely grows while it is serialised.
 constexpr size_t kTypicalDocumentSize = 8192;
@@ -243,7 +242,7 @@ uint32_t PrintSettings_impl::WriteJson(std::ostream& out) const {
     TextAppender::Text text;
     text.bytes.resize(kTypicalDocumentSize);
     tree.serialize(TextAppender(&text), true);
-    out.write(kByteOrderMark, 3);
+    out.write(kByteOrderMark.data(), static_cast<std::streamsize>(kByteOrderMark.size()));
     out.write(text.bytes.data(), static_cast<std::streamsize>(text.used));
     return kResultOk;
 }

@@ -1,3 +1,5 @@
+// The chunked format's reader and payload parser.
+
 #include "settings/files/chunked_format.h"
 
 #include <gtest/gtest.h>
@@ -252,6 +254,39 @@ TEST(ChunkedFormatTest, ParsePayloadStopsWhereItEnds) {
         LoadedRecord r;
         const int32_t result = ParseSettingsChunk(r.record, cut.bytes());
         EXPECT_TRUE(size == whole.size() ? result == 0 : result == 1 || result == 2) << size;
+    }
+}
+
+// A payload whose last bytes are a text's last unit holds that text whole: it is stored, and only the item
+// after it is missing.
+TEST(ChunkedFormatTest, PayloadEndingRightAfterATextKeepsIt) {
+    struct Case {
+        int item;
+        std::u16string (*field)(const SettingsRecord&);
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {3, [](const SettingsRecord& r) { return TextOf(r.PaperWidthText); }, u"s3"},
+        {34, [](const SettingsRecord& r) { return HeapText(r.Title); }, u"h34"},
+        {45, [](const SettingsRecord& r) { return TextOf(r.MasterPassword); }, u"s45"},
+        {57, [](const SettingsRecord& r) { return r.FontCount == 2 ? TextOf(r.FontNames[1].Name) : u""; },
+         u"Courier New"},
+        {102, [](const SettingsRecord& r) { return TextOf(r.OutputFolder); }, u"s102"},
+        {113, [](const SettingsRecord& r) { return HeapText(r.ExtraText); }, u"h113"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const ByteWriter payload = ChunkedPayloadItems().Build(c.item);
+        LoadedRecord r;
+        EXPECT_EQ(ParseSettingsChunk(r.record, payload.bytes()), kPayloadEnded);
+        EXPECT_EQ(c.field(r.record), c.text);
+
+        // One byte less cuts the text: it is not stored.
+        ByteWriter cut = payload;
+        cut.Truncate(payload.size() - 1);
+        LoadedRecord short_record;
+        EXPECT_EQ(ParseSettingsChunk(short_record.record, cut.bytes()), kPayloadEnded);
+        EXPECT_NE(c.field(short_record.record), c.text);
     }
 }
 

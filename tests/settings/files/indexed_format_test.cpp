@@ -1,3 +1,5 @@
+// The indexed format's reader in every version.
+
 #include "settings/files/indexed_format.h"
 
 #include <gtest/gtest.h>

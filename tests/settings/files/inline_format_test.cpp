@@ -1,3 +1,5 @@
+// The inline format's reader and its derived fields.
+
 #include "settings/files/inline_format.h"
 
 #include <gtest/gtest.h>

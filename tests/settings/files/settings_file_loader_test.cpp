@@ -1,9 +1,15 @@
+// The settings-file loader: recognition, retries, JSON documents and colour profiles.
+
 #include "settings/files/settings_file_loader.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
+#include "platform/files.h"
 #include "platform/text.h"
 #include "settings/files/administrator.h"
 #include "settings/files/chunked_format.h"
@@ -155,6 +161,74 @@ TEST(SettingsFileLoaderTest, ColourProfileResolution) {
     // A name that exists but does not fit a path buffer is not cut into another path.
     EXPECT_EQ(ResolveColorProfile(profile + std::u16string(600, u'x'), &out), 0);
     EXPECT_EQ(out, u"");
+}
+
+// The file layer's seam makes the first opens of one path fail as a file held by another process does, and
+// notes when each attempt was made.
+class HeldForAttempts {
+  public:
+    HeldForAttempts(std::u16string path, int failures) {
+        Platform::SetOpenFaultHook([this, path = std::move(path), failures](std::u16string_view opened) {
+            if (opened != path) {
+                return Platform::OpenFault{};
+            }
+            attempts_.push_back(std::chrono::steady_clock::now());
+            return static_cast<int>(attempts_.size()) <= failures
+                       ? Platform::OpenFault{Platform::OpenError::kSharingViolation}
+                       : Platform::OpenFault{};
+        });
+    }
+    ~HeldForAttempts() { Platform::SetOpenFaultHook({}); }
+    HeldForAttempts(const HeldForAttempts&) = delete;
+    HeldForAttempts& operator=(const HeldForAttempts&) = delete;
+
+    size_t attempts() const { return attempts_.size(); }
+    // Milliseconds between attempt `i` and the one before it.
+    int64_t WaitBefore(size_t i) const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(attempts_.at(i) - attempts_.at(i - 1))
+            .count();
+    }
+
+  private:
+    std::vector<std::chrono::steady_clock::time_point> attempts_;
+};
+
+// A held file is tried four times, after waits of 100, 200 and 400 ms; nothing there and a folder are not
+// waited for.
+TEST(SettingsFileLoaderTest, RetriesAHeldFileFourTimes) {
+    SettingsLocations locations;
+    TestFolder folder;
+    const std::u16string path = folder.WriteFile(
+        u"held.ps4", Testing::ChunkedFile(Testing::ChunkedPayloadItems().Text(107, u"Held").Build()).str());
+    struct Case {
+        std::u16string path;
+        int failures;
+        LoaderResult result;
+        size_t attempts;
+    };
+    const Case cases[] = {
+        {path, 0, kLoaded, 1},
+        {path, 1, kLoaded, 2},
+        {path, 3, kLoaded, 4},
+        {path, 4, kNotLoaded, 4},
+        {path, 100, kNotLoaded, 4},
+        {folder.Join(u"missing.ps4"), 0, kNotLoaded, 1},
+        {folder.path(), 0, kNotLoaded, 1},
+    };
+    // The least each wait may measure: the waits, less a tenth for a system timer that ends a sleep early.
+    constexpr int64_t kWaits[] = {90, 180, 360};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.failures << " failures");
+        HeldForAttempts held(c.path, c.failures);
+        Record record;
+        EXPECT_EQ(Load(c.path, record), c.result);
+        ASSERT_EQ(held.attempts(), c.attempts);
+        for (size_t i = 1; i < held.attempts(); ++i) {
+            EXPECT_GE(held.WaitBefore(i), kWaits[i - 1]) << "before attempt " << i + 1;
+        }
+        EXPECT_EQ(FieldText(record.r.PSName), c.result == kLoaded ? u"Held" : u"");
+        EXPECT_EQ(FieldText(record.r.FilePath), c.result == kLoaded ? c.path : u"");
+    }
 }
 
 #ifdef _WIN32
