@@ -147,7 +147,7 @@ TEST_F(AdministratorTest, BrokenAdministratorFilesFailTheLoad) {
 
         SettingsRecord record;
         std::memset(static_cast<void*>(&record), 0, sizeof record);
-        EXPECT_EQ(SettingsFileLoader(UserFile().c_str(), record), 1) << bytes;
+        EXPECT_EQ(SettingsFileLoader(UserFile().c_str(), record), kNotLoaded) << bytes;
         EXPECT_EQ(FieldText(record.PSName), u"") << bytes;
         ReleaseSettingsRecord(&record);
     }

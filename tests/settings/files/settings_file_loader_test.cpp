@@ -54,7 +54,7 @@ std::string JsonText(const std::u16string& path) {
     return text;
 }
 
-int32_t Load(const std::u16string& path, Record& record) {
+LoaderResult Load(const std::u16string& path, Record& record) {
     return SettingsFileLoader(path.c_str(), record.r);
 }
 
@@ -63,12 +63,12 @@ TEST(SettingsFileLoaderTest, NothingToLoad) {
     TestFolder folder;
     Record record;
     record.r.Scale = 7;
-    EXPECT_EQ(SettingsFileLoader(nullptr, record.r), 1);
+    EXPECT_EQ(SettingsFileLoader(nullptr, record.r), kNotLoaded);
     EXPECT_EQ(record.r.Scale, 7u);  // no path: the record is not touched
 
     for (const std::u16string& path : {std::u16string(), folder.Join(u"missing"), folder.path()}) {
         record.r.Scale = 7;
-        EXPECT_EQ(Load(path, record), 1);
+        EXPECT_EQ(Load(path, record), kNotLoaded);
         EXPECT_EQ(record.r.Scale, 100u);  // reset to the initial values
         EXPECT_EQ(FieldText(record.r.FilePath), u"");
     }
@@ -99,11 +99,11 @@ TEST(SettingsFileLoaderTest, RecognitionByTheFirstEightBytes) {
     for (const Case& c : cases) {
         const std::u16string path = folder.WriteFile(u"f.bin", c.bytes);
         Record record;
-        const int32_t result = Load(path, record);
+        const LoaderResult result = Load(path, record);
         if (c.recognised) {
             EXPECT_EQ(FieldText(record.r.FilePath), path) << c.name;
         } else {
-            EXPECT_EQ(result, 1) << c.name;
+            EXPECT_EQ(result, kNotLoaded) << c.name;
             EXPECT_EQ(FieldText(record.r.FilePath), u"") << c.name;
         }
     }
@@ -116,7 +116,7 @@ TEST(SettingsFileLoaderTest, JsonDocumentThroughTheSettingsObject) {
         u"user.ps4", JsonDocument(R"("PSName": "User", "PSComment": [], "General": {"Scale": 250},
                                      "Font": {"Fonts": ["Courier", "Arial"]})"));
     Record record;
-    EXPECT_EQ(Load(path, record), 0);
+    EXPECT_EQ(Load(path, record), kLoaded);
     EXPECT_EQ(record.r.RecordTag, kRecordTagFromSettings);
     EXPECT_EQ(FieldText(record.r.PSName), u"User");
     EXPECT_EQ(record.r.Scale, 250u);
@@ -131,7 +131,7 @@ TEST(SettingsFileLoaderTest, UnreadableJsonDocumentReportsFailure) {
     TestFolder folder;
     const std::u16string path = folder.WriteFile(u"broken.ps4", JsonDocument(R"("PSName": "NoComments")"));
     Record record;
-    EXPECT_EQ(Load(path, record), 1);
+    EXPECT_EQ(Load(path, record), kNotLoaded);
     EXPECT_EQ(record.r.RecordTag, kRecordTagInitial);
     EXPECT_EQ(FieldText(record.r.PSName), u"");
     EXPECT_EQ(FieldText(record.r.FilePath), path);
@@ -145,13 +145,13 @@ TEST(SettingsFileLoaderTest, ColourProfileResolution) {
         u"a.ps4",
         JsonDocument(R"("PSComment": [], "PDFVersion": {"ICCFileName": ")" + JsonText(profile) + R"("})"));
     Record record;
-    EXPECT_EQ(Load(with_existing, record), 0);
+    EXPECT_EQ(Load(with_existing, record), kLoaded);
     EXPECT_EQ(FieldText(record.r.ICCFileName), profile);
 
     const std::u16string with_missing = folder.WriteFile(
         u"b.ps4", JsonDocument(R"("PSComment": [], "PDFVersion": {"ICCFileName": "no-such-profile-here"})"));
     Record missing;
-    EXPECT_EQ(Load(with_missing, missing), 0);
+    EXPECT_EQ(Load(with_missing, missing), kLoaded);
     EXPECT_EQ(FieldText(missing.r.ICCFileName), u"");
 
     std::u16string out = u"untouched";
@@ -266,9 +266,9 @@ TEST(SettingsFileLoaderTest, RetriesWhileTheFileIsHeldForWriting) {
         ::CloseHandle(writer);
     });
     Record record;
-    const int32_t result = Load(path, record);
+    const LoaderResult result = Load(path, record);
     release.join();
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, kLoaded);
     EXPECT_EQ(FieldText(record.r.PSName), u"User");
 }
 #endif
