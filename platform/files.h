@@ -60,7 +60,8 @@ class ReadOnlyFile {
     [[nodiscard]] bool Read(void* buffer, size_t size, size_t* got) noexcept;
     // Absolute position; a position past the end is allowed (later reads give nothing).
     [[nodiscard]] bool Seek(uint64_t offset) noexcept;
-    // None when the system cannot tell (then the end is found by reading).
+    // None when the system cannot tell (then the end is found by reading). Where the system answers the
+    // size together with the file's kind, it is the size when the file was opened.
     std::optional<uint64_t> Size() const noexcept;
     void Close() noexcept;
 
@@ -69,6 +70,7 @@ class ReadOnlyFile {
     void* handle_ = nullptr;
 #else
     int fd_ = -1;
+    uint64_t size_ = 0;  // from the one status query made when opening
 #endif
     bool size_unknown_ = false;  // set only through the test seam below
 };

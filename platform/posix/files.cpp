@@ -62,12 +62,15 @@ void SleepMilliseconds(unsigned milliseconds) {
 }
 
 ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), size_unknown_(std::exchange(other.size_unknown_, false)) {}
+    : fd_(std::exchange(other.fd_, -1)),
+      size_(std::exchange(other.size_, 0)),
+      size_unknown_(std::exchange(other.size_unknown_, false)) {}
 
 ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
     if (this != &other) {
         Close();
         fd_ = std::exchange(other.fd_, -1);
+        size_ = std::exchange(other.size_, 0);
         size_unknown_ = std::exchange(other.size_unknown_, false);
     }
     return *this;
@@ -88,13 +91,21 @@ ReadOnlyFile ReadOnlyFile::Open(std::u16string_view path, OpenError* error) {
         result = OpenError::kNotFound;
     } else if ((file.fd_ = ::open(native->c_str(), O_RDONLY | O_CLOEXEC)) < 0) {
         result = errno == ENOENT || errno == ENOTDIR ? OpenError::kNotFound : OpenError::kOther;
-    } else if (struct stat info; ::fstat(file.fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+    } else if (struct stat info; ::fstat(file.fd_, &info) != 0) {
+        file.size_unknown_ = true;
+    } else if (S_ISDIR(info.st_mode)) {
         // A folder opens for reading here but is no file; refused as Windows refuses it.
         file.Close();
         result = OpenError::kFolder;
     } else {
-        ::posix_fadvise(file.fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+        // A pipe or a device says 0, and is then read as empty: an endless device is never read whole.
+        file.size_ = static_cast<uint64_t>(info.st_size);
         file.size_unknown_ = fault.size_unknown;
+        // Sequential read-ahead pays only for files larger than what the kernel reads ahead anyway.
+        constexpr uint64_t kReadAheadWorthIt = 128 * 1024;
+        if (file.size_ > kReadAheadWorthIt) {
+            ::posix_fadvise(file.fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+        }
     }
     if (error) {
         *error = result;
@@ -134,11 +145,10 @@ bool ReadOnlyFile::Seek(uint64_t offset) noexcept {
 }
 
 std::optional<uint64_t> ReadOnlyFile::Size() const noexcept {
-    struct stat info;
-    if (fd_ < 0 || size_unknown_ || ::fstat(fd_, &info) != 0) {
+    if (fd_ < 0 || size_unknown_) {
         return std::nullopt;
     }
-    return static_cast<uint64_t>(info.st_size);
+    return size_;
 }
 
 void ReadOnlyFile::Close() noexcept {
@@ -146,6 +156,7 @@ void ReadOnlyFile::Close() noexcept {
         ::close(fd_);
         fd_ = -1;
     }
+    size_ = 0;
     size_unknown_ = false;
 }
 

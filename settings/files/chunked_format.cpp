@@ -371,6 +371,7 @@ LoaderResult ReadChunkedSettings(SettingsFileStream& stream, SettingsRecord* rec
 
     stream.Seek(kChunkedHeaderSize);
     std::vector<ReadChunk> chunks;
+    chunks.reserve(4);  // a header chunk, the settings and the end: one allocation for the usual file
     for (;;) {
         chunks.push_back(ReadNextChunk(stream));
         if (chunks.back().tag == kChunkTagEnd || chunks.back().tag == 0) {

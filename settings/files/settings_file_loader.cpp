@@ -57,9 +57,9 @@ Format Recognise(uint32_t d0, uint32_t d1) {
 
 // A JSON document goes through the administrator-aware settings object; a document that cannot be loaded
 // leaves the record at its initial values and is reported, not passed off as a success.
-LoaderResult LoadJsonDocument(const std::u16string& path, SettingsRecord& record) {
+LoaderResult LoadJsonDocument(std::u16string_view path, SettingsRecord& record) {
     PrintSettingsAdmin settings;
-    if (!settings.LoadFromFile(path)) {
+    if (!settings.LoadFromFile(std::u16string(path))) {
         return kNotLoaded;
     }
     SettingsToRecord(settings.impl(), &record);
@@ -113,16 +113,16 @@ LoaderResult SettingsFileLoader(const char16_t* path, SettingsRecord& record) {
     if (!path) {
         return kNotLoaded;
     }
-    InitSettingsRecord(&record);
-    const std::u16string file(path);
+    const std::u16string_view file(path);
     SettingsFileStream stream = OpenWithRetry(file);
     if (!stream.IsOpen()) {
+        InitSettingsRecord(&record);
         return kNotLoaded;
     }
-    return LoadSettingsStream(stream, file, record);
+    return LoadSettingsStream(stream, file, record);  // resets the record first
 }
 
-LoaderResult LoadSettingsStream(SettingsFileStream& stream, const std::u16string& path,
+LoaderResult LoadSettingsStream(SettingsFileStream& stream, std::u16string_view path,
                                 SettingsRecord& record) {
     InitSettingsRecord(&record);
     // The first read fills the stream's window, which the reader then starts from.

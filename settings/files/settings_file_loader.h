@@ -24,7 +24,7 @@ namespace Quorvane::Folioprint::PrintSettings {
 // The loader's steps after the open, on a stream already opened at `path` (and not read from): the record
 // is reset, the format recognised from the stream's first bytes, the file read and the record finished.
 // The stream is closed on return.
-[[nodiscard]] LoaderResult LoadSettingsStream(SettingsFileStream& stream, const std::u16string& path,
+[[nodiscard]] LoaderResult LoadSettingsStream(SettingsFileStream& stream, std::u16string_view path,
                                               SettingsRecord& record);
 
 // Turns a colour-profile name into the path of an existing profile (at most 259 units): the name itself

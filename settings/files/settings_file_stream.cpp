@@ -8,13 +8,9 @@
 #include <limits>
 #include <utility>
 
-#include "settings/model/little_endian.h"
-
 namespace Quorvane::Folioprint::PrintSettings {
 
 namespace {
-
-static_assert(std::endian::native == std::endian::little, "texts are read straight into UTF-16 units");
 
 // Settings files are a few kilobytes: one window holds the whole file.
 constexpr size_t kWindowSize = 64 * 1024;
@@ -96,14 +92,7 @@ uint64_t SettingsFileStream::Remaining() const noexcept {
     return open_ && position_ < size_ ? size_ - position_ : 0;
 }
 
-uint32_t SettingsFileStream::ReadU32() {
-    // Most values lie inside the window already: take them from there without the general copy.
-    if (open_ && position_ >= window_start_ && position_ - window_start_ <= window_.size() &&
-        window_.size() - (position_ - window_start_) >= 4) {
-        const size_t at = static_cast<size_t>(position_ - window_start_);
-        position_ += 4;
-        return LoadLittleEndian32(window_.data() + at);
-    }
+uint32_t SettingsFileStream::ReadU32Slow() {
     std::array<uint8_t, 4> bytes{};
     const Fetched fetched = Fetch(std::as_writable_bytes(std::span(bytes)));
     failed_ = failed_ || fetched.error;
@@ -123,10 +112,6 @@ void SettingsFileStream::ReadBytes(std::span<uint8_t> out) {
 
 void SettingsFileStream::ReadBytes(std::span<uint8_t> kept, uint64_t stored) {
     ReadKept(std::as_writable_bytes(kept), stored);
-}
-
-void SettingsFileStream::ReadText(std::span<char16_t> kept, uint64_t stored_units) {
-    ReadKept(std::as_writable_bytes(kept), stored_units * 2);
 }
 
 void SettingsFileStream::ReadKept(std::span<std::byte> kept, uint64_t stored) {
