@@ -9,6 +9,7 @@
 
 #include "platform/files.h"
 #include "settings/files/settings_file_loader.h"
+#include "settings/model/file_signatures.h"
 #include "settings/model/settings_record.h"
 #include "tests/platform/test_folder.h"
 #include "tests/settings/format_fixtures.h"
@@ -17,7 +18,9 @@ namespace {
 
 using namespace Quorvane::Folioprint;
 
-constexpr double kGoalRatio = 3.0;
+// The loader opens the file once and recognises it from the window its reader then uses: at most half as
+// much again as opening and reading the file.
+constexpr double kGoalRatio = 1.5;
 
 // Texts as long as real titles, comments and paths, and a font list of a typical size; no colour profile,
 // as in a new settings set.
@@ -52,7 +55,7 @@ std::string IndexedBytes() {
     constexpr uint32_t kTextSlots[] = {12,  20,  52,  152, 160, 168, 176, 184, 200,
                                        212, 220, 228, 300, 316, 324, 444, 500};
     constexpr uint32_t kProfileSlot = 468;
-    Testing::IndexedFile file(0x20005);
+    Testing::IndexedFile file(kIndexedLastVersion);
     for (const uint32_t slot : kTextSlots) {
         file.Text(slot, TextOfLength(u't', slot >= 152 && slot <= 212 ? 120 : 60));
     }
@@ -100,10 +103,10 @@ uint64_t FileSize(const std::u16string& path) {
 void LoadOurs(benchmark::State& state, const std::u16string& path) {
     for (auto _ : state) {
         PrintSettings::SettingsRecord record{};
-        const int32_t result = PrintSettings::SettingsFileLoader(path.c_str(), record);
+        const PrintSettings::LoaderResult result = PrintSettings::SettingsFileLoader(path.c_str(), record);
         benchmark::DoNotOptimize(record.Scale);
         PrintSettings::ReleaseSettingsRecord(&record);
-        if (result != 0) {
+        if (result != PrintSettings::kLoaded) {
             state.SkipWithError("the file did not load");
             break;
         }

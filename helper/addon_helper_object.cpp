@@ -15,12 +15,15 @@
 #include "platform/device_path.h"
 #include "platform/files.h"
 #include "platform/win32/registry_store.h"
+#include "platform/win32/wide_text.h"
 #include "settings/catalog/settings_folders.h"
 
 using namespace Quorvane::Folioprint;
 using Quorvane::Folioprint::Platform::kRegistryReadAccess;
 using Quorvane::Folioprint::Platform::kRegistryWriteAccess;
 using Quorvane::Folioprint::Platform::RegistryStore;
+using Quorvane::Folioprint::Platform::ToU16;
+using Quorvane::Folioprint::Platform::ToWide;
 
 namespace Quorvane::Folioprint {
 
@@ -56,14 +59,6 @@ enum PrintState : SHORT {
 // zero.
 std::wstring ArgumentText(BSTR argument) {
     return argument ? std::wstring(argument, std::wcslen(argument)) : std::wstring();
-}
-
-std::u16string ToU16(const std::wstring& text) {
-    return std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size());
-}
-
-std::wstring ToWide(const std::u16string& text) {
-    return std::wstring(reinterpret_cast<const wchar_t*>(text.data()), text.size());
 }
 
 // No exception crosses the COM boundary: an allocation failure or any other exception inside an
@@ -126,7 +121,7 @@ HMODULE ThisModule() {
 // ---- life cycle -------------------------------------------------------------------------------------
 
 Czelk_AddonHelper::Czelk_AddonHelper()
-    : search_([](std::u16string_view line) { ::OutputDebugStringW(ToWide(std::u16string(line)).c_str()); }) {
+    : search_([](std::u16string_view line) { ::OutputDebugStringW(ToWide(line).c_str()); }) {
     ::OutputDebugStringA("Czelk_AddonHelper::Czelk_AddonHelper");
     RaiseServerLock();
 }
@@ -407,7 +402,7 @@ HRESULT Czelk_AddonHelper::NP2FP(BSTR settings_name, BSTR* full_path) {
             return S_FALSE;
         }
         buffer[kPathChars - 1] = u'\0';
-        resolved.Set(ToWide(std::u16string(buffer)));
+        resolved.Set(ToWide(buffer));
         return S_OK;
     });
 }

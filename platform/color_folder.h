@@ -1,5 +1,7 @@
 #pragma once
 
+// The system's colour-profile folder.
+
 #include <optional>
 #include <string>
 

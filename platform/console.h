@@ -1,5 +1,7 @@
 #pragma once
 
+// The command line and the standard streams of console programs.
+
 #include <string>
 #include <vector>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// Listing the entries of one folder.
+
 #include <memory>
 #include <string>
 #include <string_view>

@@ -1,8 +1,12 @@
 #pragma once
 
+// Files and folders as the portable code sees them: path checks, folder creation, a read-only file, the
+// user's application-data folder, and the seam through which tests make opens fail.
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,10 +54,12 @@ bool IsFile(std::u16string_view path);
 bool CreateFolder(std::u16string_view path);
 void SleepMilliseconds(unsigned milliseconds);
 
-enum class OpenError { kNone, kNotFound, kSharingViolation, kOther };
+// Why an open failed: nothing at the path, a folder there, another process holding the file, or another
+// reason.
+enum class OpenError { kNone, kNotFound, kFolder, kSharingViolation, kOther };
 
 // A file opened for reading only, shared with other readers but not writers, for sequential reads.
-// Owns its handle; moving transfers it.
+// Owns its handle; moving transfers it. A folder is never opened (kFolder).
 class ReadOnlyFile {
   public:
     ReadOnlyFile() = default;
@@ -63,24 +69,40 @@ class ReadOnlyFile {
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
     ~ReadOnlyFile();
 
-    static ReadOnlyFile Open(std::u16string_view path, OpenError* error = nullptr);
+    [[nodiscard]] static ReadOnlyFile Open(std::u16string_view path, OpenError* error = nullptr);
 
-    bool IsOpen() const;
+    bool IsOpen() const noexcept;
     // Reads up to `size` bytes at the current position. False on a system error; `*got` is what arrived
     // (0 at the end of the file).
-    bool Read(void* buffer, size_t size, size_t* got);
+    [[nodiscard]] bool Read(void* buffer, size_t size, size_t* got) noexcept;
     // Absolute position; a position past the end is allowed (later reads give nothing).
-    bool Seek(uint64_t offset);
-    std::optional<uint64_t> Size() const;
-    void Close();
+    [[nodiscard]] bool Seek(uint64_t offset) noexcept;
+    // None when the system cannot tell (then the end is found by reading). Where the system answers the
+    // size together with the file's kind, it is the size when the file was opened.
+    std::optional<uint64_t> Size() const noexcept;
+    void Close() noexcept;
 
   private:
 #ifdef _WIN32
     void* handle_ = nullptr;
 #else
     int fd_ = -1;
+    uint64_t size_ = 0;  // from the one status query made when opening
 #endif
+    bool size_unknown_ = false;  // set only through the test seam below
 };
+
+// The test seam of the file layer. While a hook is set, every ReadOnlyFile::Open asks it first: an error
+// other than kNone makes that attempt fail with it (as when another process holds the file), and
+// size_unknown makes the opened file answer no size. Set and cleared only while no file is being opened.
+struct OpenFault {
+    OpenError error = OpenError::kNone;
+    bool size_unknown = false;
+};
+using OpenFaultHook = std::function<OpenFault(std::u16string_view path)>;
+void SetOpenFaultHook(OpenFaultHook hook);
+// What the hook says about opening `path`; no fault when none is set.
+OpenFault OpenFaultFor(std::u16string_view path);
 
 // Folder of the user's roaming application data, when the platform knows one.
 std::optional<std::u16string> RoamingAppDataFolder();

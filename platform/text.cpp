@@ -1,3 +1,5 @@
+// Conversions between UTF-8 and UTF-16.
+
 #include "platform/text.h"
 
 #include <iterator>

@@ -128,20 +128,21 @@ std::vector<Finding> CheckBinaryFile(const std::u16string& path, const std::stri
         if (major == PrintSettings::kChunkedMajorVersion) {
             CheckChunks(bytes, &findings);
             ShortReadWatch watch(nullptr);
-            PrintSettings::ReadChunkedSettings(stream, &record, watch.trace());
+            // Only where the file ran out matters here; the loader's own result is taken below.
+            static_cast<void>(PrintSettings::ReadChunkedSettings(stream, &record, watch.trace()));
             ran_out = watch.first();
             where = "a DAT3 chunk";
         }
-    } else if (format == PrintSettings::kInlineVersion) {
+    } else if (format == kInlineVersion) {
         note("inline binary settings format, version " + Hex(format));
         ShortReadWatch watch(&stream);
-        PrintSettings::ReadInlineSettings(stream, &record, watch.trace());
+        static_cast<void>(PrintSettings::ReadInlineSettings(stream, &record, watch.trace()));
         ran_out = watch.first();
     } else {
         note("indexed binary settings format, version " + Hex(format) + " (fixed part of " +
              std::to_string(PrintSettings::IndexedFixedPartSize(format)) + " bytes)");
         ShortReadWatch watch(&stream);
-        PrintSettings::ReadIndexedSettings(stream, &record, format, watch.trace());
+        static_cast<void>(PrintSettings::ReadIndexedSettings(stream, &record, format, watch.trace()));
         ran_out = watch.first();
     }
     PrintSettings::ReleaseSettingsRecord(&record);

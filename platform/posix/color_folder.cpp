@@ -1,3 +1,5 @@
+// The colour-profile folder on POSIX systems: the usual shared ICC folder.
+
 #include "platform/color_folder.h"
 
 namespace Quorvane::Folioprint::Platform {

@@ -1,3 +1,5 @@
+// The command line and standard streams on POSIX systems.
+
 #include "platform/console.h"
 
 #include "platform/text.h"

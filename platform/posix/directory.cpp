@@ -1,3 +1,5 @@
+// Listing a folder on POSIX systems.
+
 #include "platform/directory.h"
 
 #include <dirent.h>

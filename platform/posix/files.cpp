@@ -1,3 +1,5 @@
+// Files and folders on POSIX systems.
+
 #include "platform/files.h"
 
 #include <errno.h>
@@ -66,15 +68,17 @@ void SleepMilliseconds(unsigned milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept : fd_(other.fd_) {
-    other.fd_ = -1;
-}
+ReadOnlyFile::ReadOnlyFile(ReadOnlyFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)),
+      size_(std::exchange(other.size_, 0)),
+      size_unknown_(std::exchange(other.size_unknown_, false)) {}
 
 ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
     if (this != &other) {
         Close();
-        fd_ = other.fd_;
-        other.fd_ = -1;
+        fd_ = std::exchange(other.fd_, -1);
+        size_ = std::exchange(other.size_, 0);
+        size_unknown_ = std::exchange(other.size_unknown_, false);
     }
     return *this;
 }
@@ -85,26 +89,42 @@ ReadOnlyFile::~ReadOnlyFile() {
 
 ReadOnlyFile ReadOnlyFile::Open(std::u16string_view path, OpenError* error) {
     ReadOnlyFile file;
+    OpenError result = OpenError::kNone;
+    const OpenFault fault = OpenFaultFor(path);
     const auto native = NativePath(path);
-    if (native) {
-        file.fd_ = ::open(native->c_str(), O_RDONLY | O_CLOEXEC);
+    if (fault.error != OpenError::kNone) {
+        result = fault.error;
+    } else if (!native) {
+        result = OpenError::kNotFound;
+    } else if ((file.fd_ = ::open(native->c_str(), O_RDONLY | O_CLOEXEC)) < 0) {
+        result = errno == ENOENT || errno == ENOTDIR ? OpenError::kNotFound : OpenError::kOther;
+    } else if (struct stat info; ::fstat(file.fd_, &info) != 0) {
+        file.size_unknown_ = true;
+    } else if (S_ISDIR(info.st_mode)) {
+        // A folder opens for reading here but is no file; refused as Windows refuses it.
+        file.Close();
+        result = OpenError::kFolder;
+    } else {
+        // A pipe or a device says 0, and is then read as empty: an endless device is never read whole.
+        file.size_ = static_cast<uint64_t>(info.st_size);
+        file.size_unknown_ = fault.size_unknown;
+        // Sequential read-ahead pays only for files larger than what the kernel reads ahead anyway.
+        constexpr uint64_t kReadAheadWorthIt = 128 * 1024;
+        if (file.size_ > kReadAheadWorthIt) {
+            ::posix_fadvise(file.fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+        }
     }
     if (error) {
-        *error = file.fd_ >= 0                                      ? OpenError::kNone
-                 : (!native || errno == ENOENT || errno == ENOTDIR) ? OpenError::kNotFound
-                                                                    : OpenError::kOther;
-    }
-    if (file.fd_ >= 0) {
-        ::posix_fadvise(file.fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+        *error = result;
     }
     return file;
 }
 
-bool ReadOnlyFile::IsOpen() const {
+bool ReadOnlyFile::IsOpen() const noexcept {
     return fd_ >= 0;
 }
 
-bool ReadOnlyFile::Read(void* buffer, size_t size, size_t* got) {
+bool ReadOnlyFile::Read(void* buffer, size_t size, size_t* got) noexcept {
     *got = 0;
     if (fd_ < 0) {
         return false;
@@ -126,24 +146,25 @@ bool ReadOnlyFile::Read(void* buffer, size_t size, size_t* got) {
     return true;
 }
 
-bool ReadOnlyFile::Seek(uint64_t offset) {
+bool ReadOnlyFile::Seek(uint64_t offset) noexcept {
     return fd_ >= 0 && offset <= static_cast<uint64_t>(INT64_MAX) &&
            ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) >= 0;
 }
 
-std::optional<uint64_t> ReadOnlyFile::Size() const {
-    struct stat info;
-    if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
+std::optional<uint64_t> ReadOnlyFile::Size() const noexcept {
+    if (fd_ < 0 || size_unknown_) {
         return std::nullopt;
     }
-    return static_cast<uint64_t>(info.st_size);
+    return size_;
 }
 
-void ReadOnlyFile::Close() {
+void ReadOnlyFile::Close() noexcept {
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;
     }
+    size_ = 0;
+    size_unknown_ = false;
 }
 
 namespace {

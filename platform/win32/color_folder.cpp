@@ -1,9 +1,11 @@
+// The system colour-profile folder on Windows, from the printer-driver folder.
+
 #include "platform/color_folder.h"
 
 #include <windows.h>
 #include <winspool.h>
 
-#include "platform/win32/unique_resource.h"
+#include "platform/win32/wide_text.h"
 
 namespace Quorvane::Folioprint::Platform {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The COM apartment of a thread, entered and left with the guard's life.
+
 #include <objbase.h>
 
 namespace Quorvane::Folioprint::Platform {

@@ -1,3 +1,5 @@
+// The command line and standard streams on Windows.
+
 #include "platform/console.h"
 
 #include <windows.h>  // first: shellapi.h builds on it
@@ -9,6 +11,7 @@
 #include <cstdio>
 
 #include "platform/win32/unique_resource.h"
+#include "platform/win32/wide_text.h"
 
 namespace Quorvane::Folioprint::Platform {
 

@@ -1,3 +1,5 @@
+// Listing a folder on Windows.
+
 #include "platform/directory.h"
 
 #include <windows.h>
@@ -5,6 +7,7 @@
 #include <utility>
 
 #include "platform/win32/unique_resource.h"
+#include "platform/win32/wide_text.h"
 
 namespace Quorvane::Folioprint::Platform {
 

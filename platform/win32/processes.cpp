@@ -1,3 +1,5 @@
+// The list of running processes on Windows.
+
 #include "platform/win32/processes.h"
 
 #include <tlhelp32.h>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The list of running processes on Windows.
+
 #include <windows.h>
 
 #include <vector>

@@ -1,3 +1,5 @@
+// The owner of one registry key and its value reads and writes.
+
 #include "platform/win32/registry_store.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 
 #include "platform/text.h"
 #include "platform/win32/registry_store.h"
+#include "platform/win32/wide_text.h"
 
 namespace Quorvane::Folioprint::Platform {
 
@@ -11,10 +12,10 @@ std::u16string ReadConfigurationText(ConfigurationHive hive, std::u16string_view
                                      std::u16string_view value) {
     RegistryStore store;
     const HKEY root = hive == ConfigurationHive::kCurrentUser ? HKEY_CURRENT_USER : HKEY_LOCAL_MACHINE;
-    if (!store.Open(root, std::wstring(key.begin(), key.end()), kRegistryReadAccess)) {
+    if (!store.Open(root, ToWide(key), kRegistryReadAccess)) {
         return {};
     }
-    return FromWide(store.ReadString(std::wstring(value.begin(), value.end())).c_str());
+    return FromWide(store.ReadString(ToWide(value)).c_str());
 }
 
 }  // namespace Quorvane::Folioprint::Platform

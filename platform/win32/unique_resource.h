@@ -6,18 +6,19 @@
 
 #include <oleauto.h>
 
-#include <string>
 #include <utility>
 
 namespace Quorvane::Folioprint::Platform {
 
+// Owns one resource of the kind Traits describes. Closing keeps the thread's last error as it was, so the
+// error code of a failed call survives the cleanup that follows it.
 template <typename Traits>
 class UniqueResource {
   public:
     using pointer = typename Traits::pointer;
 
     UniqueResource() = default;
-    explicit UniqueResource(pointer value) : value_(value) {}
+    explicit UniqueResource(pointer value) noexcept : value_(value) {}
     UniqueResource(UniqueResource&& other) noexcept : value_(other.release()) {}
     UniqueResource& operator=(UniqueResource&& other) noexcept {
         if (this != &other) {
@@ -29,18 +30,21 @@ class UniqueResource {
     UniqueResource& operator=(const UniqueResource&) = delete;
     ~UniqueResource() { reset(); }
 
-    pointer get() const { return value_; }
-    explicit operator bool() const { return Traits::IsValid(value_); }
+    pointer get() const noexcept { return value_; }
+    explicit operator bool() const noexcept { return Traits::IsValid(value_); }
 
-    pointer release() { return std::exchange(value_, Traits::Invalid()); }
-    void reset(pointer value = Traits::Invalid()) {
+    // The caller takes over the resource.
+    [[nodiscard]] pointer release() noexcept { return std::exchange(value_, Traits::Invalid()); }
+    void reset(pointer value = Traits::Invalid()) noexcept {
         if (Traits::IsValid(value_)) {
+            const DWORD last_error = ::GetLastError();
             Traits::Close(value_);
+            ::SetLastError(last_error);
         }
         value_ = value;
     }
     // For APIs that return the resource through an out-parameter.
-    pointer* put() {
+    pointer* put() noexcept {
         reset();
         return &value_;
     }
@@ -114,13 +118,5 @@ struct BstrTraits {
     static void Close(pointer p) { ::SysFreeString(p); }
 };
 using unique_bstr = UniqueResource<BstrTraits>;
-
-// UTF-16 text of the portable code as the wide strings of the Windows API (both 16-bit units here).
-inline const wchar_t* AsWide(const std::u16string& text) {
-    return reinterpret_cast<const wchar_t*>(text.c_str());
-}
-inline std::u16string FromWide(const wchar_t* text) {
-    return text ? std::u16string(reinterpret_cast<const char16_t*>(text)) : std::u16string();
-}
 
 }  // namespace Quorvane::Folioprint::Platform

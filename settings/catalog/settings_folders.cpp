@@ -9,6 +9,8 @@
 #include "platform/device_path.h"
 #include "platform/files.h"
 #include "settings/catalog/product_dir.h"
+#include "settings/model/file_signatures.h"
+#include "settings/model/little_endian.h"
 
 namespace Quorvane::Folioprint {
 
@@ -20,9 +22,6 @@ using Platform::kPathSeparator;
 constexpr size_t kPathCapacity = 260;
 constexpr size_t kUserFolderCapacity = 261;
 constexpr size_t kResolveCapacity = 512;
-
-constexpr uint32_t kBomWord = 0x00BFBBEF;  // EF BB BF, the low three bytes of the first word
-constexpr std::array<uint32_t, 6> kVersionWords = {0x20001, 0x20002, 0x20003, 0x20004, 0x20005, 0x20009};
 
 // The extensions tried, each over all folders before the next.
 constexpr std::array<std::u16string_view, 4> kExtensions = {u"", u".ps4", u".printSetting3",
@@ -38,13 +37,13 @@ std::u16string_view UpToZero(std::u16string_view text) {
 }
 
 uint32_t ClassifyHeader(uint32_t first, uint32_t second) {
-    if ((first & 0x00FFFFFF) == kBomWord) {
+    if (StartsWithByteOrderMark(first)) {
         return kSettingsFileJson;
     }
-    if (first == kChunkedMagicLow && second == kChunkedMagicHigh) {
+    if (first == kChunkedMagic && second == kChunkedSecondMagic) {
         return kSettingsFileChunked;
     }
-    if (std::find(kVersionWords.begin(), kVersionWords.end(), first) != kVersionWords.end()) {
+    if ((first >= kProbedIndexedFirstVersion && first <= kIndexedLastVersion) || first == kInlineVersion) {
         return first;
     }
     return 0;
@@ -52,12 +51,12 @@ uint32_t ClassifyHeader(uint32_t first, uint32_t second) {
 
 // A little-endian word; one that cannot be read whole counts as 0.
 uint32_t ReadWord(Platform::ReadOnlyFile& file) {
-    unsigned char bytes[4] = {};
+    uint8_t bytes[4] = {};
     size_t got = 0;
     if (!file.Read(bytes, sizeof bytes, &got) || got != sizeof bytes) {
         return 0;
     }
-    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
+    return LoadLittleEndian32(bytes);
 }
 
 // The folders searched, in order: the product's three only when a product directory is configured, the

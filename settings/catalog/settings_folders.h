@@ -7,14 +7,13 @@
 
 namespace Quorvane::Folioprint {
 
-// What the first bytes of a file say it is.
+// What the first bytes of a file say it is (the signatures are in settings/model/file_signatures.h).
 inline constexpr uint32_t kSettingsFileJson = 70000;       // UTF-8 byte-order mark
 inline constexpr uint32_t kSettingsFileChunked = 0x30000;  // eight-byte chunked header
-inline constexpr uint32_t kChunkedMagicLow = 0x4C455AF0;   // F0 'Z' 'E' 'L'
-inline constexpr uint32_t kChunkedMagicHigh = 0xF133534B;  // 'K' 'S' '3' F1
 
-// Format code of a settings file (70000, 0x30000, or the version word 0x20001..0x20005 / 0x20009);
-// 0 when the path is not a readable settings file.
+// Format code of a settings file (kSettingsFileJson, kSettingsFileChunked, or the version word of an
+// indexed file from kProbedIndexedFirstVersion or of an inline file); 0 when the path is not a readable
+// settings file.
 uint32_t ProbeSettingsFile(std::u16string_view path);
 
 // Turns a settings name or path, held in `buffer` (capacity in units, terminator included), into the full

@@ -1,3 +1,5 @@
+// The administrator file's path and restrictions, and the settings object that applies them.
+
 #include "settings/files/administrator.h"
 
 #include <filesystem>
@@ -7,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "settings/catalog/product_dir.h"
+#include "settings/model/file_signatures.h"
 
 namespace Quorvane::Folioprint::Administrator {
 
@@ -25,8 +28,13 @@ bool AdministratorFileApplies(const std::u16string& path) {
     return Platform::IsFile(path);
 }
 
+// Built without the conversion that throws on a lone surrogate, and never for a path that a zero would cut
+// short: such paths are simply not opened.
 std::ifstream OpenForReading(const std::u16string& path) {
-    return std::ifstream(std::filesystem::path(path), std::ios::in | std::ios::binary);
+    if (!Platform::IsUsablePath(path)) {
+        return std::ifstream();
+    }
+    return std::ifstream(Platform::ToFilesystemPath(path), std::ios::in | std::ios::binary);
 }
 
 // A member of the wrong kind counts as absent.
@@ -64,7 +72,7 @@ bool PrintSettingsAdmin::LoadRestrictions(const std::u16string& path) {
     if (!in.is_open()) {
         return false;
     }
-    in.seekg(3);  // past the byte-order mark, unchecked
+    in.seekg(static_cast<std::streamoff>(kByteOrderMarkSize));  // past the byte-order mark, unchecked
     picojson::value root;
     try {
         // A syntax error is not fatal: what was built before it is used.

@@ -1,5 +1,7 @@
 #pragma once
 
+// The administrator file's restrictions and the settings object that applies them.
+
 #include <istream>
 #include <string>
 

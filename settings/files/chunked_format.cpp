@@ -1,3 +1,5 @@
+// The chunked format's DAT3 item table, its chunk list and its reader.
+
 #include "settings/files/chunked_format.h"
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "settings/files/record_fields.h"
+#include "settings/model/little_endian.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 
@@ -137,8 +140,6 @@ const Field kItems[] = {
     &R::ExtraValue,
 };
 
-enum Parsed : int32_t { kParsed = 0, kNotAllocated = 1, kPayloadEnded = 2 };
-
 // A bounded cursor over one payload: nothing is taken that is not there.
 class PayloadReader {
   public:
@@ -150,8 +151,7 @@ class PayloadReader {
         if (bytes_.size() < 4) {
             return std::nullopt;
         }
-        const uint32_t value =
-            bytes_[0] | bytes_[1] << 8 | bytes_[2] << 16 | static_cast<uint32_t>(bytes_[3]) << 24;
+        const uint32_t value = LoadLittleEndian32(bytes_.data());
         bytes_ = bytes_.subspan(4);
         return value;
     }
@@ -163,7 +163,7 @@ class PayloadReader {
             return false;
         }
         for (size_t i = 0; i < kept.size(); ++i) {
-            kept[i] = static_cast<char16_t>(bytes_[2 * i] | bytes_[2 * i + 1] << 8);
+            kept[i] = static_cast<char16_t>(LoadLittleEndian16(bytes_.data() + 2 * i));
         }
         bytes_ = bytes_.subspan(static_cast<size_t>(stored) * 2);
         return true;
@@ -175,36 +175,36 @@ class PayloadReader {
 
 // L = 0 stores the empty string; otherwise the field is cleared and keeps room-minus-one units. The next
 // item starts after all L stored units, whatever they hold.
-Parsed ParseText(PayloadReader& reader, std::span<char16_t> field) {
+PayloadResult ParseText(PayloadReader& reader, std::span<char16_t> field) {
     const auto length = reader.U32();
     if (!length || *length > reader.remaining() / 2) {
         return kPayloadEnded;
     }
     if (*length == 0) {
         field[0] = u'\0';
-        return kParsed;
+        return kPayloadRead;
     }
     std::ranges::fill(field, u'\0');
     reader.Units(field.first(KeptUnits(*length, field.size())), *length);
-    return kParsed;
+    return kPayloadRead;
 }
 
-Parsed ParseHeapText(PayloadReader& reader, char16_t*& field) {
+PayloadResult ParseHeapText(PayloadReader& reader, char16_t*& field) {
     const auto length = reader.U32();
     if (!length || *length > reader.remaining() / 2) {
         return kPayloadEnded;
     }
     char16_t* text = AllocateText(*length);
     if (!text) {
-        return kNotAllocated;
+        return kPayloadNotAllocated;
     }
     reader.Units(std::span(text, *length), *length);
     ReplaceHeapText(field, text);
-    return kParsed;
+    return kPayloadRead;
 }
 
 // The array is replaced, and the count changed, only once an array for the new count exists.
-Parsed ParseFontList(PayloadReader& reader, R& record) {
+PayloadResult ParseFontList(PayloadReader& reader, R& record) {
     const auto stored = reader.U32();
     if (!stored) {
         return kPayloadEnded;
@@ -212,23 +212,23 @@ Parsed ParseFontList(PayloadReader& reader, R& record) {
     const auto count = static_cast<int32_t>(*stored);
     if (count <= 0) {
         ReplaceFontNames(record, nullptr, count);
-        return kParsed;
+        return kPayloadRead;
     }
     // Every name takes at least its length.
     if (static_cast<uint64_t>(count) > reader.remaining() / 4) {
-        return kNotAllocated;
+        return kPayloadNotAllocated;
     }
     auto* names = static_cast<FontNameEntry*>(std::calloc(static_cast<size_t>(count), sizeof(FontNameEntry)));
     if (!names) {
-        return kNotAllocated;
+        return kPayloadNotAllocated;
     }
     ReplaceFontNames(record, names, count);
     for (FontNameEntry& entry : std::span(names, static_cast<size_t>(count))) {
-        if (const Parsed parsed = ParseText(reader, entry.Name); parsed != kParsed) {
+        if (const PayloadResult parsed = ParseText(reader, entry.Name); parsed != kPayloadRead) {
             return parsed;
         }
     }
-    return kParsed;
+    return kPayloadRead;
 }
 
 template <size_t N>
@@ -243,14 +243,14 @@ std::optional<std::array<uint32_t, N>> ParseWords(PayloadReader& reader) {
     return words;
 }
 
-Parsed ParseItem(PayloadReader& reader, R& record, const Field& field) {
+PayloadResult ParseItem(PayloadReader& reader, R& record, const Field& field) {
     return std::visit(Overloaded{
                           [&](Flag member) {
                               const auto value = reader.U32();
                               if (value) {
                                   record.*member = (*value & 0xFF) != 0;  // only the first byte counts
                               }
-                              return value ? kParsed : kPayloadEnded;
+                              return value ? kPayloadRead : kPayloadEnded;
                           },
                           [&](Text text) { return ParseText(reader, text.get(record)); },
                           [&](HeapText member) { return ParseHeapText(reader, record.*member); },
@@ -262,21 +262,21 @@ Parsed ParseItem(PayloadReader& reader, R& record, const Field& field) {
                                       return std::bit_cast<float>(word);
                                   });
                               }
-                              return words ? kParsed : kPayloadEnded;
+                              return words ? kPayloadRead : kPayloadEnded;
                           },
                           [&](Words member) {
                               const auto words = ParseWords<8>(reader);
                               if (words) {
                                   std::ranges::copy(*words, record.*member);
                               }
-                              return words ? kParsed : kPayloadEnded;
+                              return words ? kPayloadRead : kPayloadEnded;
                           },
                           [&](const auto&) {
                               const auto value = reader.U32();
                               if (value) {
                                   StoreNumber(record, field, *value);
                               }
-                              return value ? kParsed : kPayloadEnded;
+                              return value ? kPayloadRead : kPayloadEnded;
                           },
                       },
                       field);
@@ -333,6 +333,7 @@ void AppendChunks(R& record, std::vector<ReadChunk>& chunks) {
     }
 }
 
+// The settings versions a DAT3 payload is known to carry; any other sets the record's fallback flag.
 bool IsKnownVersion(uint32_t version) {
     constexpr uint32_t kKnown[] = {1, 2, 3, 4, 10, 11};
     return std::ranges::find(kKnown, version) != std::end(kKnown);
@@ -340,40 +341,42 @@ bool IsKnownVersion(uint32_t version) {
 
 }  // namespace
 
-int32_t ParseSettingsChunk(SettingsRecord& record, std::span<const uint8_t> payload, const ItemTrace* trace) {
+PayloadResult ParseSettingsChunk(SettingsRecord& record, std::span<const uint8_t> payload,
+                                 const ItemTrace* trace) {
     PayloadReader reader(payload);
     for (const Field& field : kItems) {
-        const Parsed parsed = ParseItem(reader, record, field);
+        const PayloadResult parsed = ParseItem(reader, record, field);
         if (trace) {
             (*trace)(field, parsed == kPayloadEnded);
         }
-        if (parsed != kParsed) {
+        if (parsed != kPayloadRead) {
             return parsed;
         }
     }
-    return kParsed;
+    return kPayloadRead;
 }
 
-int32_t ReadChunkedSettings(SettingsFileStream& stream, SettingsRecord* record, const ItemTrace* trace) {
+LoaderResult ReadChunkedSettings(SettingsFileStream& stream, SettingsRecord* record, const ItemTrace* trace) {
     if (!stream.IsOpen() || !record) {
-        return 1;
+        return kNotLoaded;
     }
     stream.Seek(0);
     const uint32_t magic = stream.ReadU32();
     const uint32_t second_magic = stream.ReadU32();
     if (magic != kChunkedMagic || second_magic != kChunkedSecondMagic) {
-        return 2;
+        return kNotChunked;
     }
     const uint16_t major = stream.ReadU16();
     const uint16_t minor = stream.ReadU16();
     if (major != kChunkedMajorVersion) {
-        return 3;
+        return kUnknownMajorVersion;
     }
     record->HeaderMinor = minor;
     record->HeaderMajor = kChunkedMajorVersion;
 
     stream.Seek(kChunkedHeaderSize);
     std::vector<ReadChunk> chunks;
+    chunks.reserve(4);  // a header chunk, the settings and the end: one allocation for the usual file
     for (;;) {
         chunks.push_back(ReadNextChunk(stream));
         if (chunks.back().tag == kChunkTagEnd || chunks.back().tag == 0) {
@@ -387,14 +390,15 @@ int32_t ReadChunkedSettings(SettingsFileStream& stream, SettingsRecord* record, 
             break;
         }
         if (chunk.Tag == kChunkTagData) {
-            ParseSettingsChunk(*record, std::span<const uint8_t>(chunk.Data, chunk.Data ? chunk.Size : 0),
-                               trace);
+            // A payload that ends early keeps what it held; the file still counts as read.
+            static_cast<void>(ParseSettingsChunk(
+                *record, std::span<const uint8_t>(chunk.Data, chunk.Data ? chunk.Size : 0), trace));
         }
     }
     if (!IsKnownVersion(record->Version)) {
         record->VersionFallbackFlag = 1;
     }
-    return 0;
+    return kLoaded;
 }
 
 }  // namespace Quorvane::Folioprint::PrintSettings

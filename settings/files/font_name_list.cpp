@@ -1,3 +1,5 @@
+// Reading the font-name list of the older binary formats.
+
 #include "settings/files/font_name_list.h"
 
 #include <algorithm>

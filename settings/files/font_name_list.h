@@ -1,5 +1,7 @@
 #pragma once
 
+// Reading the font-name list of the older binary formats.
+
 #include <cstdint>
 
 #include "settings/files/settings_file_stream.h"

@@ -1,3 +1,5 @@
+// The indexed format's slot table and its reader.
+
 #include "settings/files/indexed_format.h"
 
 #include <algorithm>
@@ -248,10 +250,10 @@ bool ReadSlot(SettingsFileStream& stream, R& record, const Slot& slot) {
 
 }  // namespace
 
-int32_t ReadIndexedSettings(SettingsFileStream& stream, SettingsRecord* record, uint32_t version,
-                            const ItemTrace* trace) {
+LoaderResult ReadIndexedSettings(SettingsFileStream& stream, SettingsRecord* record, uint32_t version,
+                                 const ItemTrace* trace) {
     if (!record) {
-        return 1;
+        return kNotLoaded;
     }
     ReleaseSettingsRecord(record);
     stream.Seek(0);
@@ -264,7 +266,7 @@ int32_t ReadIndexedSettings(SettingsFileStream& stream, SettingsRecord* record, 
         }
         const bool failed_before = stream.failed();
         if (!ReadSlot(stream, *record, slot)) {
-            return 1;
+            return kNotLoaded;
         }
         if (trace) {
             (*trace)(slot.field, stream.position() > end || (stream.failed() && !failed_before));
@@ -272,15 +274,15 @@ int32_t ReadIndexedSettings(SettingsFileStream& stream, SettingsRecord* record, 
     }
     // Either watermark flag overrides the stored style; the picture wins.
     if (record->WatermarkTextFlag != 0) {
-        record->WatermarkStyle = 1;
+        record->WatermarkStyle = kWatermarkText;
     }
     if (record->WatermarkPictureFlag != 0) {
-        record->WatermarkStyle = 2;
+        record->WatermarkStyle = kWatermarkPicture;
     }
-    return 0;
+    return kLoaded;
 }
 
-size_t IndexedFixedPartSize(uint32_t version) {
+size_t IndexedFixedPartSize(uint32_t version) noexcept {
     const uint8_t bit = VersionBit(version);
     size_t size = 0;
     for (const Slot& slot : kSlots) {

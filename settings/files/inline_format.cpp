@@ -1,3 +1,5 @@
+// The inline format's item table, its reader and the fields it derives.
+
 #include "settings/files/inline_format.h"
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include "settings/files/font_name_list.h"
 #include "settings/files/record_fields.h"
 #include "settings/model/fixed_text.h"
+#include "settings/model/little_endian.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 
@@ -182,23 +185,24 @@ void DeriveFields(R& record) {
         record.OpenPDF = 1;
     }
     // The stored style is not used: the two flags decide, the picture winning.
-    record.WatermarkStyle = 0;
+    record.WatermarkStyle = kWatermarkNone;
     if (record.WatermarkTextFlag != 0) {
-        record.WatermarkStyle = 1;
+        record.WatermarkStyle = kWatermarkText;
     }
     if (record.WatermarkPictureFlag != 0) {
-        record.WatermarkStyle = 2;
+        record.WatermarkStyle = kWatermarkPicture;
     }
-    // Positions are stored as three flags each; the third one shares its byte with another field.
+    // Positions are stored as three flags each (the position's own item, the centre flag, and a third that
+    // shares its byte with another field) and become the record's position codes; centred stays 0.
     if (record.HorizontalPosition != 0) {
-        record.HorizontalPosition = 1;
+        record.HorizontalPosition = kHorizontalFirst;
     } else if (record.WatermarkHCenterFlag == 0 && record.EmbedPSFileName != 0) {
-        record.HorizontalPosition = 2;
+        record.HorizontalPosition = kHorizontalLast;
     }
     if (record.VerticalPosition != 0) {
-        record.VerticalPosition = 3;
+        record.VerticalPosition = kVerticalFirst;
     } else if (record.WatermarkVCenterFlag == 0 && record.BlackToK100 != 0) {
-        record.VerticalPosition = 4;
+        record.VerticalPosition = kVerticalLast;
     }
     UnpackNotificationName(&record.NotificationNameBlock, 0, &record.PrintStart);
     UnpackNotificationName(&record.NotificationNameBlock, 1, &record.PageStart);
@@ -208,29 +212,29 @@ void DeriveFields(R& record) {
 
 }  // namespace
 
-int32_t ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* record, const ItemTrace* trace) {
+LoaderResult ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* record, const ItemTrace* trace) {
     if (!record) {
-        return 1;
+        return kNotLoaded;
     }
     if (!stream.IsOpen()) {
-        return 2;
+        return kReadFailed;
     }
     ReleaseSettingsRecord(record);
     const uint64_t end = stream.position() + stream.Remaining();
     for (const Field& field : kItems) {
         const bool failed_before = stream.failed();
         if (!ReadItem(stream, *record, field)) {
-            return 1;
+            return kNotLoaded;
         }
         if (trace) {
             (*trace)(field, stream.position() > end || (stream.failed() && !failed_before));
         }
     }
     if (stream.failed()) {
-        return 2;
+        return kReadFailed;
     }
     DeriveFields(*record);
-    return 0;
+    return kLoaded;
 }
 
 int32_t UnpackNotificationName(const char16_t (*block)[128], int32_t index, char16_t (*name)[64]) {
@@ -261,7 +265,7 @@ int32_t UnpackNotificationName(const char16_t (*block)[128], int32_t index, char
         const size_t available = at < bytes.size() ? (bytes.size() - at) / 2 : 0;
         text_units = std::min(length, available);
         for (size_t unit = 0; unit < text_units; ++unit) {
-            text[unit] = static_cast<char16_t>(bytes[at + 2 * unit] | bytes[at + 2 * unit + 1] << 8);
+            text[unit] = static_cast<char16_t>(LoadLittleEndian16(bytes.data() + at + 2 * unit));
         }
         at += 2 * length;
     }

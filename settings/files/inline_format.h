@@ -1,23 +1,27 @@
 #pragma once
 
+// The inline binary settings format (version kInlineVersion): its reader and the notification-name block.
+
 #include <cstdint>
 
+#include "settings/files/loader_result.h"
 #include "settings/files/record_fields.h"
 #include "settings/files/settings_file_stream.h"
+#include "settings/model/file_signatures.h"
 #include "settings/model/settings_record.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 
-// Binary settings files whose first value is 0x20009: the fields in one sequential stream, texts inline.
-inline constexpr uint32_t kInlineVersion = 0x20009;
+// Binary settings files whose first value is kInlineVersion: the fields in one sequential stream, texts
+// inline.
 
 // Reads from the stream's current position (the loader leaves it at 0) into `record`, whose heap members
-// are released first. Every item is read even after a short read; results: 0 read; 1 no record, or the
-// font-name list could not be allocated; 2 the stream is not open, or a read failed or came up short (the
-// derived fields and notification names are then not filled). Font names that would begin past the end
-// of the file get no entry.
-int32_t ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* record,
-                           const RecordFields::ItemTrace* trace = nullptr);
+// are released first. Every item is read even after a short read; results: kLoaded; kNotLoaded no record,
+// or the font-name list could not be allocated; kReadFailed the stream is not open, or a read failed or
+// came up short (the derived fields and notification names are then not filled). Font names that would
+// begin past the end of the file get no entry.
+[[nodiscard]] LoaderResult ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* record,
+                                              const RecordFields::ItemTrace* trace = nullptr);
 
 // Takes name `index` from the packed notification-name block (bytes 0 and 1 zero, byte 2 the count, then
 // per name a length byte and that many UTF-16 units). Results: 0 stored; -1 no block or no output; -2 no

@@ -8,6 +8,8 @@
 #include "platform/files.h"
 #include "settings/catalog/settings_folders.h"
 #include "settings/files/settings_file_loader.h"
+#include "settings/files/settings_file_stream.h"
+#include "settings/model/file_signatures.h"
 #include "settings/model/print_settings.h"
 #include "settings/model/record_conversion.h"
 
@@ -15,45 +17,34 @@ namespace Quorvane::Folioprint::PrintSettings {
 
 namespace {
 
+// The settings object's probe has always compared only the low three bytes of the chunked format's second
+// word; the loader it hands the file to then checks the whole word.
 constexpr uint32_t kLow24 = 0x00FFFFFF;
-constexpr uint32_t kBomWord = 0x00BFBBEF;  // EF BB BF read as the low bytes of a little-endian word
 
-// Lowest format code that the record loader takes; 5 belongs to no format we know, but it goes there too.
-constexpr uint32_t kFirstRecordFormat = 5;
-
-bool IsChunkedHeader(uint32_t first, uint32_t second) {
-    return first == kChunkedMagicLow && (second & kLow24) == (kChunkedMagicHigh & kLow24);
+FileFormat ClassifyHeader(uint32_t first, uint32_t second) {
+    if (first == kChunkedMagic && (second & kLow24) == (kChunkedSecondMagic & kLow24)) {
+        return kFormatChunked;
+    }
+    return StartsWithByteOrderMark(first) ? kFormatJson : kFormatUnknown;
 }
 
-bool StartsWithBom(uint32_t first) {
-    return (first & kLow24) == kBomWord;
+// The format from the stream's first two words (a word the file does not hold whole is 0); the stream is
+// left at its start.
+FileFormat ProbeStream(SettingsFileStream& stream) {
+    const uint32_t first = stream.ReadU32();
+    const uint32_t second = stream.ReadU32();
+    stream.Seek(0);
+    return ClassifyHeader(first, second);
 }
 
-// The first two little-endian words of a file; a word the file does not hold whole is 0.
-bool ReadHeaderWords(const std::u16string& path, uint32_t* first, uint32_t* second) {
-    Platform::ReadOnlyFile file = Platform::ReadOnlyFile::Open(path);
-    if (!file.IsOpen()) {
-        return false;
-    }
-    unsigned char bytes[8] = {};
-    size_t total = 0;
-    while (total < sizeof bytes) {
-        size_t got = 0;
-        if (!file.Read(bytes + total, sizeof bytes - total, &got) || got == 0) {
-            break;
-        }
-        total += got;
-    }
-    const auto word = [&](size_t at) {
-        if (total < at + 4) {
-            return uint32_t{0};
-        }
-        return uint32_t{bytes[at]} | uint32_t{bytes[at + 1]} << 8 | uint32_t{bytes[at + 2]} << 16 |
-               uint32_t{bytes[at + 3]} << 24;
-    };
-    *first = word(0);
-    *second = word(4);
-    return true;
+// The record loader on an open stream, converted into `settings` as LoadRecordFile does.
+uint32_t LoadRecordStream(PrintSettings_impl& settings, SettingsFileStream& stream,
+                          const std::u16string& path) {
+    SettingsRecord record{};
+    const LoaderResult loaded = LoadSettingsStream(stream, path, record);
+    RecordToSettings(settings, record);
+    ReleaseSettingsRecord(&record);
+    return loaded == kLoaded ? kResultOk : kResultNotLoadable;
 }
 
 }  // namespace
@@ -62,25 +53,19 @@ bool ReadHeaderWords(const std::u16string& path, uint32_t* first, uint32_t* seco
 // passed off as loaded with default values.
 uint32_t PrintSettings_impl::LoadRecordFile(const std::u16string& path) {
     SettingsRecord record{};
-    const int32_t loaded = SettingsFileLoader(path.c_str(), record);
+    const LoaderResult loaded = SettingsFileLoader(path.c_str(), record);
     RecordToSettings(*this, record);
     ReleaseSettingsRecord(&record);
-    return loaded == 0 ? kResultOk : kResultNotLoadable;
+    return loaded == kLoaded ? kResultOk : kResultNotLoadable;
 }
 
 uint32_t PrintSettings_impl::ProbeFileType(const std::u16string& path) const {
-    if (!Platform::IsUsablePath(path) || Platform::IsDevicePath(path) || !Platform::IsFile(path)) {
+    // A device path is never opened: whatever answers there may never answer a read.
+    if (Platform::IsDevicePath(path)) {
         return kFormatUnknown;
     }
-    uint32_t first = 0;
-    uint32_t second = 0;
-    if (!ReadHeaderWords(path, &first, &second)) {
-        return kFormatUnknown;
-    }
-    if (IsChunkedHeader(first, second)) {
-        return kFormatChunked;
-    }
-    return StartsWithBom(first) ? kFormatJson : kFormatUnknown;
+    SettingsFileStream stream = SettingsFileStream::Open(path);
+    return stream.IsOpen() ? ProbeStream(stream) : kFormatUnknown;
 }
 
 // Reads the header as text numbers, which only a stream holding digits can match; kept as the stream
@@ -96,10 +81,10 @@ uint32_t PrintSettings_impl::ProbeStreamType(std::istream& in) const {
     if (!(in >> second)) {
         second = 0;
     }
-    if (first == kChunkedMagicLow && second == (kChunkedMagicHigh & kLow24)) {
+    if (first == kChunkedMagic && second == (kChunkedSecondMagic & kLow24)) {
         return kFormatChunked;
     }
-    if (StartsWithBom(first)) {
+    if (StartsWithByteOrderMark(first)) {
         return kFormatJson;
     }
     in.clear();
@@ -107,24 +92,30 @@ uint32_t PrintSettings_impl::ProbeStreamType(std::istream& in) const {
     return kFormatUnknown;
 }
 
+// One open serves the probe and the load of a binary file: the loader reads the bytes the probe looked at.
 uint32_t PrintSettings_impl::LoadFile(const std::u16string& path, bool merge) {
     const std::u16string resolved = ResolveSettingsPath(path);
-    if (!Platform::IsUsablePath(resolved) || !Platform::IsFile(resolved)) {
+    Platform::OpenError error = Platform::OpenError::kNone;
+    SettingsFileStream stream = SettingsFileStream::Open(resolved, &error);
+    if (error == Platform::OpenError::kNotFound || error == Platform::OpenError::kFolder) {
         return kResultNoFile;
     }
-    const uint32_t code = ProbeFileType(resolved);
-    if (code < kFirstRecordFormat) {
+    if (!stream.IsOpen()) {
         return kResultNotLoadable;
     }
-    if (code <= kFormatChunked) {
-        return LoadRecordFile(resolved);
-    }
-    if (code == kFormatJson) {
-        std::ifstream in(Platform::ToFilesystemPath(resolved), std::ios::in | std::ios::binary);
-        if (!in.is_open()) {
-            return kResultNotLoadable;
+    switch (ProbeStream(stream)) {
+        case kFormatChunked:
+            return LoadRecordStream(*this, stream, resolved);
+        case kFormatJson: {
+            stream.Close();
+            std::ifstream in(Platform::ToFilesystemPath(resolved), std::ios::in | std::ios::binary);
+            if (!in.is_open()) {
+                return kResultNotLoadable;
+            }
+            return ReadJsonStream(in, merge);
         }
-        return ReadJsonStream(in, merge);
+        case kFormatUnknown:
+            break;
     }
     return kResultNotLoadable;
 }

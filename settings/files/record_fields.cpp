@@ -1,30 +1,20 @@
+// Storing items into record fields, and the record's owned texts and font list.
+
 #include "settings/files/record_fields.h"
 
 #include <cstdlib>
 
 namespace Quorvane::Folioprint::PrintSettings::RecordFields {
 
-bool StoreNumber(Record& record, const Field& field, uint32_t value) {
-    return std::visit(Overloaded{
-                          [&](U32 member) {
-                              record.*member = value;
-                              return true;
-                          },
-                          [&](I32 member) {
-                              record.*member = static_cast<int32_t>(value);
-                              return true;
-                          },
-                          [&](U16 member) {
-                              record.*member = static_cast<uint16_t>(value);
-                              return true;
-                          },
-                          [&](Image image) {
-                              record.*image.block.*image.value = value;
-                              return true;
-                          },
-                          [](const auto&) { return false; },
-                      },
-                      field);
+void StoreNumber(Record& record, const Field& field, uint32_t value) {
+    std::visit(Overloaded{
+                   [&](U32 member) { record.*member = value; },
+                   [&](I32 member) { record.*member = static_cast<int32_t>(value); },
+                   [&](U16 member) { record.*member = static_cast<uint16_t>(value); },
+                   [&](Image image) { record.*image.block.*image.value = value; },
+                   [](const auto&) {},
+               },
+               field);
 }
 
 char16_t* AllocateText(size_t units) {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The record fields that the binary formats' item tables name, and how an item is stored into them.
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -69,8 +71,8 @@ Overloaded(Visitors...) -> Overloaded<Visitors...>;
 // copy of the item tables.
 using ItemTrace = std::function<void(const Field& field, bool ran_out)>;
 
-// Stores a 32-bit item into a numeric field; false when the field is not numeric.
-bool StoreNumber(Record& record, const Field& field, uint32_t value);
+// Stores a 32-bit item into a numeric field; a field that is not numeric is left alone.
+void StoreNumber(Record& record, const Field& field, uint32_t value);
 
 // Units of a stored text of `stored` units that a field of `room` units keeps (room minus one at most).
 inline size_t KeptUnits(uint64_t stored, size_t room) {

@@ -1,3 +1,5 @@
+// The settings-file loader: opening with retries, recognising the format, and finishing the record.
+
 #include "settings/files/settings_file_loader.h"
 
 #include "platform/color_folder.h"
@@ -8,6 +10,7 @@
 #include "settings/files/indexed_format.h"
 #include "settings/files/inline_format.h"
 #include "settings/files/settings_file_stream.h"
+#include "settings/model/file_signatures.h"
 #include "settings/model/fixed_text.h"
 #include "settings/model/record_conversion.h"
 
@@ -15,50 +18,53 @@ namespace Quorvane::Folioprint::PrintSettings {
 
 namespace {
 
-constexpr size_t kMaxPathUnits = 259;  // a path buffer of 260 with its terminator
-constexpr size_t kMaxCandidateUnits = 511;
+constexpr size_t kMaxPathUnits = 259;       // a path buffer of 260 with its terminator
+constexpr size_t kMaxCandidateUnits = 511;  // a candidate buffer of 512 with its terminator
 
-constexpr uint32_t kIndexedFirst = 0x20000;
-constexpr uint32_t kIndexedLast = 0x20005;
-constexpr uint32_t kInline = 0x20009;
-constexpr uint32_t kChunkedFirst = 0x4C455AF0;
-constexpr uint32_t kChunkedSecond = 0xF133534B;
-constexpr uint32_t kByteOrderMark = 0xBFBBEF;  // EF BB BF, little-endian
+// Another process may hold the file for a moment (the driver writing it): after the first attempt, wait
+// 100, 200 and 400 ms before the next, so at most four attempts and 700 ms. Nothing at the path, or a
+// folder, is not worth waiting for.
+constexpr unsigned kFirstRetryWaitMs = 100;
+constexpr unsigned kLastRetryWaitMs = 400;
 
-// Another process may hold the file for a moment (the driver writing it): wait 100, 200, 400 ms.
 SettingsFileStream OpenWithRetry(std::u16string_view path) {
-    SettingsFileStream stream = SettingsFileStream::Open(path);
-    for (unsigned wait = 100; !stream.IsOpen() && wait <= 500; wait *= 2) {
+    Platform::OpenError error = Platform::OpenError::kNone;
+    SettingsFileStream stream = SettingsFileStream::Open(path, &error);
+    for (unsigned wait = kFirstRetryWaitMs; !stream.IsOpen() && wait <= kLastRetryWaitMs; wait *= 2) {
+        if (error == Platform::OpenError::kNotFound || error == Platform::OpenError::kFolder) {
+            break;
+        }
         Platform::SleepMilliseconds(wait);
-        stream = SettingsFileStream::Open(path);
+        stream = SettingsFileStream::Open(path, &error);
     }
     return stream;
 }
 
 enum class Format { kIndexed, kInline, kChunked, kJson, kUnknown };
 
+// The first two little-endian words of the file, d0 and d1.
 Format Recognise(uint32_t d0, uint32_t d1) {
-    if (d0 >= kIndexedFirst && d0 <= kIndexedLast) {
+    if (d0 >= kIndexedFirstVersion && d0 <= kIndexedLastVersion) {
         return Format::kIndexed;
     }
-    if (d0 == kInline) {
+    if (d0 == kInlineVersion) {
         return Format::kInline;
     }
-    if (d0 == kChunkedFirst) {
-        return d1 == kChunkedSecond ? Format::kChunked : Format::kUnknown;
+    if (d0 == kChunkedMagic) {
+        return d1 == kChunkedSecondMagic ? Format::kChunked : Format::kUnknown;
     }
-    return (d0 & 0xFFFFFF) == kByteOrderMark ? Format::kJson : Format::kUnknown;
+    return StartsWithByteOrderMark(d0) ? Format::kJson : Format::kUnknown;
 }
 
 // A JSON document goes through the administrator-aware settings object; a document that cannot be loaded
 // leaves the record at its initial values and is reported, not passed off as a success.
-int32_t LoadJsonDocument(const std::u16string& path, SettingsRecord& record) {
+LoaderResult LoadJsonDocument(std::u16string_view path, SettingsRecord& record) {
     PrintSettingsAdmin settings;
-    if (!settings.LoadFromFile(path)) {
-        return 1;
+    if (!settings.LoadFromFile(std::u16string(path))) {
+        return kNotLoaded;
     }
     SettingsToRecord(settings.impl(), &record);
-    return 0;
+    return kLoaded;
 }
 
 size_t BaseNameStart(std::u16string_view name) {
@@ -104,24 +110,33 @@ int32_t ResolveColorProfile(std::u16string_view name, std::u16string* path) {
     return 0;
 }
 
-int32_t SettingsFileLoader(const char16_t* path, SettingsRecord& record) {
+LoaderResult SettingsFileLoader(const char16_t* path, SettingsRecord& record) {
     if (!path) {
-        return 1;
+        return kNotLoaded;
     }
-    InitSettingsRecord(&record);
-    const std::u16string file(path);
-    if (Platform::IsDevicePath(file) || !Platform::IsFile(file)) {
-        return 1;
+    // A device path is never opened: whatever answers there may never answer a read.
+    if (Platform::IsDevicePath(path)) {
+        InitSettingsRecord(&record);
+        return kNotLoaded;
     }
+    const std::u16string_view file(path);
     SettingsFileStream stream = OpenWithRetry(file);
     if (!stream.IsOpen()) {
-        return 1;
+        InitSettingsRecord(&record);
+        return kNotLoaded;
     }
+    return LoadSettingsStream(stream, file, record);  // resets the record first
+}
+
+LoaderResult LoadSettingsStream(SettingsFileStream& stream, std::u16string_view path,
+                                SettingsRecord& record) {
+    InitSettingsRecord(&record);
+    // The first read fills the stream's window, which the reader then starts from.
     const uint32_t d0 = stream.ReadU32();
     const uint32_t d1 = stream.ReadU32();
     stream.Seek(0);
 
-    int32_t result = 0;
+    LoaderResult result = kLoaded;
     switch (Recognise(d0, d1)) {
         case Format::kIndexed:
             result = ReadIndexedSettings(stream, &record, d0);
@@ -134,10 +149,11 @@ int32_t SettingsFileLoader(const char16_t* path, SettingsRecord& record) {
             break;
         case Format::kJson:
             stream.Close();
-            result = LoadJsonDocument(file, record);
+            result = LoadJsonDocument(path, record);
             break;
         case Format::kUnknown:
-            return 1;
+            stream.Close();
+            return kNotLoaded;
     }
     stream.Close();
 
@@ -148,8 +164,8 @@ int32_t SettingsFileLoader(const char16_t* path, SettingsRecord& record) {
         StoreText(record.ICCFileName, profile);
     }
     // A path longer than the field is left out rather than cut into another path.
-    if (file.size() < std::size(record.FilePath)) {
-        StoreText(record.FilePath, file);
+    if (path.size() < std::size(record.FilePath)) {
+        StoreText(record.FilePath, path);
     }
     return result;
 }

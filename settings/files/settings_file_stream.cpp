@@ -1,3 +1,5 @@
+// The settings-file stream: one bounded cursor over a window of the file.
+
 #include "settings/files/settings_file_stream.h"
 
 #include <algorithm>
@@ -9,8 +11,6 @@
 namespace Quorvane::Folioprint::PrintSettings {
 
 namespace {
-
-static_assert(std::endian::native == std::endian::little, "texts are read straight into UTF-16 units");
 
 // Settings files are a few kilobytes: one window holds the whole file.
 constexpr size_t kWindowSize = 64 * 1024;
@@ -72,7 +72,7 @@ SettingsFileStream SettingsFileStream::FromBytes(std::vector<uint8_t> bytes) {
     return stream;
 }
 
-void SettingsFileStream::Close() {
+void SettingsFileStream::Close() noexcept {
     file_.Close();
     open_ = false;
     size_ = 0;
@@ -82,44 +82,28 @@ void SettingsFileStream::Close() {
     window_start_ = 0;
 }
 
-void SettingsFileStream::Seek(uint64_t offset) {
+void SettingsFileStream::Seek(uint64_t offset) noexcept {
     if (open_) {
         position_ = offset;
     }
 }
 
-uint64_t SettingsFileStream::Remaining() const {
+uint64_t SettingsFileStream::Remaining() const noexcept {
     return open_ && position_ < size_ ? size_ - position_ : 0;
 }
 
-uint32_t SettingsFileStream::ReadU32() {
-    // Most values lie inside the window already: take them from there without the general copy.
-    if (open_ && position_ >= window_start_ && position_ - window_start_ <= window_.size() &&
-        window_.size() - (position_ - window_start_) >= 4) {
-        const size_t at = static_cast<size_t>(position_ - window_start_);
-        position_ += 4;
-        return uint32_t{window_[at]} | uint32_t{window_[at + 1]} << 8 | uint32_t{window_[at + 2]} << 16 |
-               uint32_t{window_[at + 3]} << 24;
-    }
-    std::array<std::byte, 4> bytes{};
-    const Fetched fetched = Fetch(bytes);
+uint32_t SettingsFileStream::ReadU32Slow() {
+    std::array<uint8_t, 4> bytes{};
+    const Fetched fetched = Fetch(std::as_writable_bytes(std::span(bytes)));
     failed_ = failed_ || fetched.error;
-    if (fetched.count < bytes.size()) {
-        return 0;
-    }
-    return std::to_integer<uint32_t>(bytes[0]) | std::to_integer<uint32_t>(bytes[1]) << 8 |
-           std::to_integer<uint32_t>(bytes[2]) << 16 | std::to_integer<uint32_t>(bytes[3]) << 24;
+    return fetched.count < bytes.size() ? 0 : LoadLittleEndian32(bytes.data());
 }
 
 uint16_t SettingsFileStream::ReadU16() {
-    std::array<std::byte, 2> bytes{};
-    const Fetched fetched = Fetch(bytes);
+    std::array<uint8_t, 2> bytes{};
+    const Fetched fetched = Fetch(std::as_writable_bytes(std::span(bytes)));
     failed_ = failed_ || fetched.error;
-    if (fetched.count < bytes.size()) {
-        return 0;
-    }
-    return static_cast<uint16_t>(std::to_integer<uint16_t>(bytes[0]) | std::to_integer<uint16_t>(bytes[1])
-                                                                           << 8);
+    return fetched.count < bytes.size() ? 0 : LoadLittleEndian16(bytes.data());
 }
 
 void SettingsFileStream::ReadBytes(std::span<uint8_t> out) {
@@ -128,10 +112,6 @@ void SettingsFileStream::ReadBytes(std::span<uint8_t> out) {
 
 void SettingsFileStream::ReadBytes(std::span<uint8_t> kept, uint64_t stored) {
     ReadKept(std::as_writable_bytes(kept), stored);
-}
-
-void SettingsFileStream::ReadText(std::span<char16_t> kept, uint64_t stored_units) {
-    ReadKept(std::as_writable_bytes(kept), stored_units * 2);
 }
 
 void SettingsFileStream::ReadKept(std::span<std::byte> kept, uint64_t stored) {

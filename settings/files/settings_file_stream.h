@@ -1,14 +1,22 @@
 #pragma once
 
+// The open settings file that the loader and the binary readers share.
+
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "platform/files.h"
+#include "settings/model/little_endian.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
+
+static_assert(std::endian::native == std::endian::little, "texts are read straight into UTF-16 units");
 
 // An open settings file read through one bounded cursor. The bytes come from the file through a window
 // that is refilled only when the cursor leaves it, so a small file costs one system read however many
@@ -29,22 +37,30 @@ class SettingsFileStream {
 
     // Opens read-only, shared with other readers but not writers, for sequential reads. `error` tells a
     // file held by another process (kSharingViolation) from one that is missing.
-    static SettingsFileStream Open(std::u16string_view path, Platform::OpenError* error = nullptr);
+    [[nodiscard]] static SettingsFileStream Open(std::u16string_view path,
+                                                 Platform::OpenError* error = nullptr);
     // A stream over bytes already in memory, read exactly as a file holding them.
-    static SettingsFileStream FromBytes(std::vector<uint8_t> bytes);
+    [[nodiscard]] static SettingsFileStream FromBytes(std::vector<uint8_t> bytes);
 
-    bool IsOpen() const { return open_; }
-    bool failed() const { return failed_; }
-    void Close();
+    bool IsOpen() const noexcept { return open_; }
+    bool failed() const noexcept { return failed_; }
+    void Close() noexcept;
 
-    uint64_t position() const { return position_; }
+    uint64_t position() const noexcept { return position_; }
     // Any position is allowed, also one past the end; reads from there find nothing.
-    void Seek(uint64_t offset);
+    void Seek(uint64_t offset) noexcept;
     // Bytes between the position and the end of the file (0 past the end).
-    uint64_t Remaining() const;
+    uint64_t Remaining() const noexcept;
 
     // Little-endian numbers; 0 when they do not fit in what remains.
-    uint32_t ReadU32();
+    uint32_t ReadU32() {
+        // Most values lie inside the window already: taken from there without the general copy.
+        if (const uint8_t* bytes = InWindow(4)) {
+            position_ += 4;
+            return LoadLittleEndian32(bytes);
+        }
+        return ReadU32Slow();
+    }
     uint16_t ReadU16();
 
     // Fills `out` from the file; a short read keeps what arrived, zeroes the rest and sets `failed`.
@@ -55,9 +71,31 @@ class SettingsFileStream {
     // Reads a text of `stored_units` UTF-16 units and keeps the first `kept.size()` of them in `kept`
     // (which must not be longer); the position moves past all stored units. Fewer units than stored in
     // the file sets `failed`, and the units of `kept` that did not arrive are zero.
-    void ReadText(std::span<char16_t> kept, uint64_t stored_units);
+    void ReadText(std::span<char16_t> kept, uint64_t stored_units) {
+        if (const uint8_t* bytes = stored_units >= kept.size() && stored_units <= kMaxUnitsInWindow
+                                       ? InWindow(stored_units * 2)
+                                       : nullptr) {
+            if (!kept.empty()) {
+                std::memcpy(kept.data(), bytes, kept.size_bytes());  // little-endian units, as stored
+            }
+            position_ += stored_units * 2;
+            return;
+        }
+        ReadKept(std::as_writable_bytes(kept), stored_units * 2);
+    }
 
   private:
+    static constexpr uint64_t kMaxUnitsInWindow = uint64_t{1} << 32;  // any text a 32-bit length can give
+
+    // The window's bytes from the position on, when `count` of them are there and inside the file.
+    const uint8_t* InWindow(uint64_t count) const noexcept {
+        const uint64_t offset = position_ - window_start_;
+        return position_ >= window_start_ && offset <= window_.size() && window_.size() - offset >= count &&
+                       count <= size_ - std::min(size_, position_)
+                   ? window_.data() + offset
+                   : nullptr;
+    }
+    uint32_t ReadU32Slow();
     struct Fetched {
         size_t count = 0;    // bytes copied
         bool error = false;  // a system read error stopped the copy

@@ -18,6 +18,7 @@
 #include "picojson.h"
 #include "settings/json/json_members.h"
 #include "settings/json/json_values.h"
+#include "settings/model/file_signatures.h"
 #include "settings/model/print_settings.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
@@ -26,8 +27,6 @@ namespace {
 
 using Json::IntRule;
 using Json::ObjectForm;
-
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // Room for a typical document, so the text rarely grows while it is written.
 constexpr size_t kTypicalDocumentSize = 8192;
@@ -454,7 +453,7 @@ uint32_t PrintSettings_impl::WriteJson(std::ostream& out) const {
         return kResultNotFinite;  // nothing has been written
     }
     const std::string_view written = text.view();
-    out.write(kByteOrderMark, 3);
+    out.write(kByteOrderMark.data(), static_cast<std::streamsize>(kByteOrderMark.size()));
     out.write(written.data(), static_cast<std::streamsize>(written.size()));
     return kResultOk;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+// The Addition section: named extra values of any kind.
+
 #include <cstdint>
 #include <map>
 #include <string>

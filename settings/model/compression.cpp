@@ -1,3 +1,5 @@
+// Copying the compression section's image records.
+
 #include "settings/model/compression.h"
 
 namespace Quorvane::Folioprint::PrintSettings {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The Compression section and the Color record.
+
 #include <cstdint>
 
 #include "settings/model/section.h"

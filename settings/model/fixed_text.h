@@ -1,5 +1,7 @@
 #pragma once
 
+// Zero-terminated UTF-16 texts in fixed record fields.
+
 #include <algorithm>
 #include <cstddef>
 #include <string_view>

@@ -1,3 +1,5 @@
+// The Font section's list of font names.
+
 #include "settings/model/font.h"
 
 #include <iterator>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The Font section.
+
 #include <cstddef>
 #include <cstdint>
 #include <set>

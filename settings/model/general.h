@@ -1,5 +1,7 @@
 #pragma once
 
+// The General section.
+
 #include <cstdint>
 #include <string>
 

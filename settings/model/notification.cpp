@@ -1,3 +1,5 @@
+// The Notification section: the message of each print event, and copying its record.
+
 #include "settings/model/notification.h"
 
 namespace Quorvane::Folioprint::PrintSettings {

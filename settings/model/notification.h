@@ -1,5 +1,7 @@
 #pragma once
 
+// The Notification section.
+
 #include <cstdint>
 #include <string>
 

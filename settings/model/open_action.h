@@ -1,5 +1,7 @@
 #pragma once
 
+// The OpenAction record.
+
 #include <cstdint>
 
 namespace Quorvane::Folioprint::PrintSettings {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The PDFVersion section.
+
 #include <cstdint>
 #include <string>
 

@@ -1,3 +1,5 @@
+// The settings object's JSON file and stream operations and the handle's operations.
+
 #include "settings/model/print_settings.h"
 
 #include <filesystem>
@@ -7,14 +9,9 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "settings/model/file_signatures.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
-
-namespace {
-
-constexpr std::streamoff kBomSize = 3;
-
-}  // namespace
 
 uint32_t PrintSettings_impl::WriteJsonFile(const std::u16string& path) const {
     if (!Platform::IsUsablePath(path)) {
@@ -30,7 +27,7 @@ uint32_t PrintSettings_impl::WriteJsonFile(const std::u16string& path) const {
 uint32_t PrintSettings_impl::ReadJsonStream(std::istream& in, bool merge) {
     try {
         in.clear();
-        if (!in.seekg(kBomSize, std::ios::beg)) {
+        if (!in.seekg(static_cast<std::streamoff>(kByteOrderMarkSize), std::ios::beg)) {
             return kResultNotLoadable;
         }
         return ReadJson(in, merge);

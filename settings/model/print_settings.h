@@ -1,5 +1,7 @@
 #pragma once
 
+// The settings object: one complete settings set, its file operations and the handle callers hold.
+
 #include <cstdint>
 #include <iosfwd>
 #include <map>
@@ -19,17 +21,22 @@
 
 namespace Quorvane::Folioprint::PrintSettings {
 
-// Result codes of the settings object's operations.
-inline constexpr uint32_t kResultOk = 0;
-inline constexpr uint32_t kResultNotLoadable = 17;       // no loadable format, or unreadable JSON
-inline constexpr uint32_t kResultNoFile = 18;            // empty path, nothing there, or a folder
-inline constexpr uint32_t kResultCannotOpenOutput = 19;  // output file could not be opened
-inline constexpr uint32_t kResultNotFinite = 20;         // a float that JSON cannot hold; nothing written
+// Result codes of the settings object's operations. The operations answer them as uint32_t, the numbers
+// being part of the object's interface, so the enum stays unscoped over that type.
+enum SettingsResult : uint32_t {
+    kResultOk = 0,
+    kResultNotLoadable = 17,       // no loadable format, or unreadable JSON
+    kResultNoFile = 18,            // empty path, nothing there, or a folder
+    kResultCannotOpenOutput = 19,  // output file could not be opened
+    kResultNotFinite = 20,         // a float that JSON cannot hold; nothing written
+};
 
 // Format codes of ProbeFileType / ProbeStreamType.
-inline constexpr uint32_t kFormatUnknown = 0;
-inline constexpr uint32_t kFormatChunked = 6;
-inline constexpr uint32_t kFormatJson = 7;
+enum FileFormat : uint32_t {
+    kFormatUnknown = 0,
+    kFormatChunked = 6,
+    kFormatJson = 7,
+};
 
 inline constexpr uint32_t kDefaultPSVersion = 70000;
 
@@ -44,20 +51,23 @@ class PrintSettings_impl {
     PrintSettings_impl& operator=(const PrintSettings_impl&) = delete;
 
     virtual ~PrintSettings_impl() = default;
-    // Any settings file through the settings-file loader, converted into this set; 17 when the loader
-    // reports a failure (the set then holds what the record held).
+    // Any settings file through the settings-file loader, converted into this set; kResultNotLoadable when
+    // the loader reports a failure (the set then holds what the record held).
     virtual uint32_t LoadRecordFile(const std::u16string& path);
-    // Reads a JSON document from the stream's position. 0, or 17; may throw (ReadJsonStream catches).
+    // Reads a JSON document from the stream's position. kResultOk or kResultNotLoadable; may throw
+    // (ReadJsonStream catches).
     virtual uint32_t ReadJson(std::istream& in, bool merge);
+    // A FileFormat: kFormatChunked, kFormatJson, or kFormatUnknown (also for no such file).
     virtual uint32_t ProbeFileType(const std::u16string& path) const;
     virtual uint32_t ProbeStreamType(std::istream& in) const;
-    // 0, or kResultNotFinite (the stream is then untouched).
+    // kResultOk, or kResultNotFinite (the stream is then untouched).
     virtual uint32_t WriteJson(std::ostream& out) const;
-    // 0, 19 when the file cannot be opened, or WriteJson's failure.
+    // kResultOk, kResultCannotOpenOutput when the file cannot be opened, or WriteJson's failure.
     virtual uint32_t WriteJsonFile(const std::u16string& path) const;
-    // Skips the three bytes of the byte-order mark; 0 or 17, never throws.
+    // Skips the byte-order mark; kResultOk or kResultNotLoadable, never throws.
     virtual uint32_t ReadJsonStream(std::istream& in, bool merge);
-    // `path` may be a bare settings name; 0, 17 or 18.
+    // `path` may be a bare settings name; kResultOk, kResultNotLoadable or kResultNoFile. A binary file
+    // is probed and loaded through one open.
     virtual uint32_t LoadFile(const std::u16string& path, bool merge);
 
     uint32_t PSVersion = kDefaultPSVersion;

@@ -1,3 +1,5 @@
+// Conversion between the flat settings record and the settings object.
+
 #include "settings/model/record_conversion.h"
 
 #include <algorithm>
@@ -238,8 +240,12 @@ void RecordToSettings(PrintSettings_impl& settings, const SettingsRecord& r) {
     w.TextColor = r.TextColor;
     w.DiagonalText = r.DiagonalText != 0;
     w.Transparency = Limit(r.Transparency, 0, 100);
-    w.HorizontalPosition = r.HorizontalPosition == 1 ? 0 : r.HorizontalPosition == 2 ? 2 : 1;
-    w.VerticalPosition = r.VerticalPosition == 3 ? 0 : r.VerticalPosition == 4 ? 2 : 1;
+    w.HorizontalPosition = r.HorizontalPosition == kHorizontalFirst  ? 0
+                           : r.HorizontalPosition == kHorizontalLast ? 2
+                                                                     : 1;
+    w.VerticalPosition = r.VerticalPosition == kVerticalFirst  ? 0
+                         : r.VerticalPosition == kVerticalLast ? 2
+                                                               : 1;
     w.VisibleInPrint = r.VisibleInPrint != 0;
     w.VisibleInDisplay = r.VisibleInDisplay != 0;
     w.ZOrder = IsOne(r.ZOrder);

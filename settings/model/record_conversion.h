@@ -1,5 +1,7 @@
 #pragma once
 
+// Conversion between the flat settings record and the settings object.
+
 #include "settings/model/print_settings.h"
 #include "settings/model/settings_record.h"
 

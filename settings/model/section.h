@@ -1,5 +1,7 @@
 #pragma once
 
+// The common shape of a settings section: one owned data record.
+
 #include <cstdint>
 
 namespace Quorvane::Folioprint::PrintSettings {

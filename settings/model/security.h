@@ -1,5 +1,7 @@
 #pragma once
 
+// The Security section.
+
 #include <cstdint>
 #include <string>
 

@@ -1,3 +1,5 @@
+// The flat settings record's initial values and release.
+
 #include "settings/model/settings_record.h"
 
 #include <cstdlib>

@@ -1,5 +1,7 @@
 #pragma once
 
+// The flat settings record that the binary readers fill.
+
 #include <cstdint>
 #include <cstdlib>
 
@@ -156,6 +158,17 @@ struct SettingsRecord {
 inline constexpr uint32_t kRecordTagInitial = 0x30000;
 inline constexpr uint32_t kRecordTagFromSettings = 0x700;
 inline constexpr uint32_t kOptionDeletePSAfterPrint = 2;
+
+// WatermarkStyle as the binary formats store it.
+inline constexpr uint32_t kWatermarkNone = 0;
+inline constexpr uint32_t kWatermarkText = 1;
+inline constexpr uint32_t kWatermarkPicture = 2;
+// HorizontalPosition and VerticalPosition as the binary formats store them: a code for the first and for
+// the last position on each axis; any other code is the middle.
+inline constexpr uint32_t kHorizontalFirst = 1;
+inline constexpr uint32_t kHorizontalLast = 2;
+inline constexpr uint32_t kVerticalFirst = 3;
+inline constexpr uint32_t kVerticalLast = 4;
 
 // Stores the initial values; the fields marked "not initialised" keep what they held. No record: nothing.
 void InitSettingsRecord(SettingsRecord* record);

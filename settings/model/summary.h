@@ -1,5 +1,7 @@
 #pragma once
 
+// The Summary section.
+
 #include <cstdint>
 #include <string>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+// The Watermark section.
+
 #include <cstdint>
 #include <string>
 

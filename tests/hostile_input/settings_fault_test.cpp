@@ -79,7 +79,7 @@ TEST(HeldSettingsFileTest, HeldThroughEveryRetryReadsNothingAndLeaksNothing) {
     ASSERT_TRUE(writer);
 
     Record record;
-    EXPECT_EQ(SettingsFileLoader(path.c_str(), record.value), 1);
+    EXPECT_EQ(SettingsFileLoader(path.c_str(), record.value), kNotLoaded);
     EXPECT_TRUE(IsInitial(record.value, u""));
     EXPECT_FALSE(HeldByNoOne(path));  // the check sees a handle that is there
     writer.reset();
@@ -98,9 +98,9 @@ TEST(HeldSettingsFileTest, ReleasedDuringTheRetriesIsRead) {
         writer.reset();
     });
     Record record;
-    const int32_t result = SettingsFileLoader(path.c_str(), record.value);
+    const LoaderResult result = SettingsFileLoader(path.c_str(), record.value);
     release.join();
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, kLoaded);
     EXPECT_EQ(FieldText(record.value.PSName), u"Held");
     EXPECT_TRUE(HeldByNoOne(path));
 }
@@ -115,8 +115,8 @@ struct ShrinkCase {
     const char* name;
     ByteWriter file;
     // What the reader gives for the whole file, and for the file cut to kShrunkSize.
-    int32_t whole_result;
-    int32_t shrunk_result;
+    LoaderResult whole_result;
+    LoaderResult shrunk_result;
     // Whether the record's long text arrived whole.
     bool (*whole)(const SettingsRecord&);
 };
@@ -133,17 +133,17 @@ std::vector<ShrinkCase> ShrinkCases() {
     ByteWriter indexed = Testing::IndexedFile(0x20005).Reference(300, 7, 100000).Build();
     indexed.Zeros(100000 - indexed.size()).Units(u"far.png");
     return {
-        {"inline", Testing::InlineItems().Text(36, std::u16string(kLongUnits, u't')).Build(), 0, 2,
-         LongTitle},
+        {"inline", Testing::InlineItems().Text(36, std::u16string(kLongUnits, u't')).Build(), kLoaded,
+         kReadFailed, LongTitle},
         {"chunked",
          Testing::ChunkedFile(
              Testing::ChunkedPayloadItems().Text(34, std::u16string(kLongUnits, u't')).Build()),
-         0, 0, LongTitle},
-        {"indexed", indexed, 0, 0, FarPicture},
+         kLoaded, kLoaded, LongTitle},
+        {"indexed", indexed, kLoaded, kLoaded, FarPicture},
     };
 }
 
-int32_t ReadAs(uint32_t first, SettingsFileStream& stream, SettingsRecord& record) {
+LoaderResult ReadAs(uint32_t first, SettingsFileStream& stream, SettingsRecord& record) {
     if (first == kInlineVersion) {
         return ReadInlineSettings(stream, &record);
     }
@@ -214,7 +214,7 @@ class AdministratorFileTest : public ::testing::Test {
 TEST_F(AdministratorFileTest, AFolderInItsPlaceIsNoAdministration) {
     fs::create_directory(fs::path(AdministratorPath()));
     Record record;
-    EXPECT_EQ(SettingsFileLoader(user_.c_str(), record.value), 0);
+    EXPECT_EQ(SettingsFileLoader(user_.c_str(), record.value), kLoaded);
     EXPECT_EQ(FieldText(record.value.PSName), u"User");
 }
 
@@ -245,7 +245,7 @@ TEST_F(AdministratorFileTest, BrokenFilesFailTheLoad) {
         SCOPED_TRACE(c.name);
         WriteAdministrator(c.bytes);
         Record record;
-        EXPECT_EQ(SettingsFileLoader(user_.c_str(), record.value), c.applies ? 0 : 1);
+        EXPECT_EQ(SettingsFileLoader(user_.c_str(), record.value), c.applies ? kLoaded : kNotLoaded);
         if (c.applies) {
             EXPECT_EQ(FieldText(record.value.PSName), u"");  // the administrator's document, merged last
             EXPECT_EQ(record.value.OpenPDF, 3u);
@@ -270,7 +270,7 @@ TEST_F(AdministratorFileTest, AnUnreadableFileFailsTheLoad) {
     }
 #endif
     Record record;
-    EXPECT_EQ(SettingsFileLoader(user_.c_str(), record.value), 1);
+    EXPECT_EQ(SettingsFileLoader(user_.c_str(), record.value), kNotLoaded);
     EXPECT_TRUE(IsInitial(record.value, user_));
 }
 

@@ -1,3 +1,5 @@
+// Listing folders.
+
 #include "platform/directory.h"
 
 #include <gmock/gmock.h>

@@ -1,3 +1,5 @@
+// The file layer: path checks, the read-only file and its test seam.
+
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +76,33 @@ TEST(FilesTest, OpenFailures) {
     EXPECT_FALSE(ReadOnlyFile::Open(u"", &error).IsOpen());
     EXPECT_FALSE(ReadOnlyFile::Open(folder.Join(u"none") + kPathSeparator + u"x", &error).IsOpen());
     EXPECT_EQ(error, OpenError::kNotFound);
+    // A folder is not a file, on every system.
+    EXPECT_FALSE(ReadOnlyFile::Open(folder.path(), &error).IsOpen());
+    EXPECT_EQ(error, OpenError::kFolder);
+}
+
+// The seam fails the opens it is asked to and leaves the others alone; removed, it fails nothing.
+TEST(FilesTest, OpenFaultHook) {
+    TestFolder folder;
+    const std::u16string path = folder.WriteFile(u"f.bin", "abcd");
+    const std::u16string other = folder.WriteFile(u"g.bin", "efgh");
+    SetOpenFaultHook([&path](std::u16string_view opened) {
+        return opened == path ? OpenFault{OpenError::kSharingViolation} : OpenFault{};
+    });
+    OpenError error = OpenError::kNone;
+    EXPECT_FALSE(ReadOnlyFile::Open(path, &error).IsOpen());
+    EXPECT_EQ(error, OpenError::kSharingViolation);
+    EXPECT_TRUE(ReadOnlyFile::Open(other, &error).IsOpen());
+
+    SetOpenFaultHook([](std::u16string_view) { return OpenFault{OpenError::kNone, true}; });
+    ReadOnlyFile unsized = ReadOnlyFile::Open(path, &error);
+    EXPECT_TRUE(unsized.IsOpen());
+    EXPECT_FALSE(unsized.Size().has_value());
+
+    SetOpenFaultHook({});
+    ReadOnlyFile plain = ReadOnlyFile::Open(path, &error);
+    EXPECT_EQ(error, OpenError::kNone);
+    EXPECT_EQ(plain.Size(), std::optional<uint64_t>(4));
 }
 
 TEST(FilesTest, RoamingAppDataFolderIsKnown) {

@@ -1,3 +1,5 @@
+// A fresh temporary folder per test.
+
 #include "tests/platform/test_folder.h"
 
 #include <atomic>

@@ -1,5 +1,7 @@
 #pragma once
 
+// A fresh temporary folder per test.
+
 #include <string>
 
 namespace Quorvane::Folioprint::Testing {

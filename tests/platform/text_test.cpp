@@ -1,3 +1,5 @@
+// UTF-8 and UTF-16 conversions.
+
 #include "platform/text.h"
 
 #include <gtest/gtest.h>

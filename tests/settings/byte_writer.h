@@ -1,5 +1,7 @@
 #pragma once
 
+// Building binary settings files byte by byte.
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>

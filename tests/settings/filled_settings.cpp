@@ -1,3 +1,5 @@
+// A settings set with every field away from its default.
+
 #include "tests/settings/filled_settings.h"
 
 namespace Quorvane::Folioprint::Testing {

@@ -1,5 +1,7 @@
 #pragma once
 
+// A settings set with every field away from its default.
+
 #include "settings/model/print_settings.h"
 
 namespace Quorvane::Folioprint::Testing {

@@ -1,7 +1,12 @@
+// Binary settings files whose every item names itself.
+
 #include "tests/settings/format_fixtures.h"
 
 #include <algorithm>
 #include <array>
+
+#include "settings/files/chunked_format.h"
+#include "settings/model/file_signatures.h"
 
 namespace Quorvane::Folioprint::Testing {
 
@@ -113,7 +118,7 @@ size_t ItemSequence::OffsetOf(int item) const {
 }
 
 ItemSequence InlineItems() {
-    return ItemSequence(kInlineItemKinds).Value(1, 0x20009);
+    return ItemSequence(kInlineItemKinds).Value(1, kInlineVersion);
 }
 
 ItemSequence ChunkedPayloadItems() {
@@ -122,7 +127,8 @@ ItemSequence ChunkedPayloadItems() {
 
 ByteWriter ChunkedHeader(uint16_t major, uint16_t minor) {
     ByteWriter file;
-    file.U32(0x4C455AF0).U32(0xF133534B).U16(major).U16(minor).Zeros(36);
+    file.U32(kChunkedMagic).U32(kChunkedSecondMagic).U16(major).U16(minor);
+    file.Zeros(PrintSettings::kChunkedHeaderSize - file.size());
     return file;
 }
 
@@ -132,8 +138,8 @@ void AppendChunk(ByteWriter& file, uint32_t tag, const ByteWriter& payload) {
 
 ByteWriter ChunkedFile(const ByteWriter& payload, uint16_t minor) {
     ByteWriter file = ChunkedHeader(3, minor);
-    AppendChunk(file, 0x33544144, payload);
-    AppendChunk(file, 0x444E4543, ByteWriter());
+    AppendChunk(file, PrintSettings::kChunkTagData, payload);
+    AppendChunk(file, PrintSettings::kChunkTagEnd, ByteWriter());
     return file;
 }
 
@@ -177,7 +183,7 @@ IndexedFile& IndexedFile::FontList(uint32_t count, uint32_t offset) {
 }
 
 bool IndexedFile::Has(uint32_t slot) const {
-    const uint32_t v = version_ - 0x20000;
+    const uint32_t v = version_ - kIndexedFirstVersion;
     if (slot == 76) {
         return v == 4 || v == 5;
     }

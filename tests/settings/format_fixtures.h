@@ -1,5 +1,7 @@
 #pragma once
 
+// Binary settings files whose every item names itself.
+
 #include <cstdint>
 #include <map>
 #include <optional>

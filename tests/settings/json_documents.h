@@ -1,5 +1,7 @@
 #pragma once
 
+// JSON settings documents for tests.
+
 #include <sstream>
 #include <string>
 #include <string_view>

@@ -1,5 +1,7 @@
 #pragma once
 
+// Helpers for tests that read records.
+
 #include <string>
 
 #include "settings/files/settings_file_stream.h"

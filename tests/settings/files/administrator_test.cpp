@@ -1,3 +1,5 @@
+// The administrator file: its restrictions and the order in which settings are applied.
+
 #include "settings/files/administrator.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +97,38 @@ TEST_F(AdministratorTest, SettingsFileNamedByTheAdministratorIsLoadedFirst) {
     EXPECT_EQ(missing.impl().PSComment.count(7), 0u);
 }
 
+// The administrator's settings file comes first, so a value set both there and in the user's document is the
+// user's, through the settings object and through the loader alike.
+TEST_F(AdministratorTest, UsersDocumentOverridesTheAdministratorsSettingsFile) {
+    locations_.WriteFile(
+        0, u"Office.ps4",
+        JsonDocument(R"("PSName": "Office", "PSComment": [[7, "office"]], "General": {"Scale": 111},
+                                         "Security": {"EditPermission": 2, "PrintPermission": 2})"));
+    WriteAdministrator(JsonDocument(R"("Administrator": {"PSFile": "Office"}, "PSComment": [])"));
+    PrintSettingsAdmin settings;
+    ASSERT_TRUE(settings.LoadFromFile(UserFile()));
+    EXPECT_EQ(settings.impl().General.data().Scale, 250u);
+    EXPECT_EQ(settings.impl().Security.data().EditPermission, 3u);
+    EXPECT_EQ(settings.impl().Security.data().PrintPermission, 1u);
+
+    SettingsRecord record{};
+    EXPECT_EQ(SettingsFileLoader(UserFile().c_str(), record), kLoaded);
+    EXPECT_EQ(record.Scale, 250u);
+    EXPECT_EQ(record.EditPermission, 3u);
+    EXPECT_EQ(record.PrintPermission, 1u);
+    ReleaseSettingsRecord(&record);
+}
+
+// A path no file can have is not opened: no exception, just a failed load.
+TEST_F(AdministratorTest, UnusablePathsFailTheLoad) {
+    const std::u16string lone_surrogate = folder_.Join(u"user") + char16_t(0xD800) + u".ps4";
+    const std::u16string cut_short = UserFile() + std::u16string(1, u'\0') + u"x";
+    for (const std::u16string& path : {lone_surrogate, cut_short}) {
+        PrintSettingsAdmin settings;
+        EXPECT_FALSE(settings.LoadFromFile(path));
+    }
+}
+
 // Whatever is wrong with the administrator file, the load fails and the program goes on.
 TEST_F(AdministratorTest, BrokenAdministratorFilesFailTheLoad) {
     const std::string cases[] = {
@@ -113,7 +147,7 @@ TEST_F(AdministratorTest, BrokenAdministratorFilesFailTheLoad) {
 
         SettingsRecord record;
         std::memset(static_cast<void*>(&record), 0, sizeof record);
-        EXPECT_EQ(SettingsFileLoader(UserFile().c_str(), record), 1) << bytes;
+        EXPECT_EQ(SettingsFileLoader(UserFile().c_str(), record), kNotLoaded) << bytes;
         EXPECT_EQ(FieldText(record.PSName), u"") << bytes;
         ReleaseSettingsRecord(&record);
     }

@@ -1,3 +1,5 @@
+// The chunked format's reader and payload parser.
+
 #include "settings/files/chunked_format.h"
 
 #include <gtest/gtest.h>
@@ -24,9 +26,9 @@ using Testing::TextOf;
 
 constexpr uint32_t kOtherTag = 0x41424344;
 
-int32_t Read(const ByteWriter& file, SettingsRecord* record, bool* failed = nullptr) {
+LoaderResult Read(const ByteWriter& file, SettingsRecord* record, bool* failed = nullptr) {
     SettingsFileStream stream = StreamOf(file);
-    const int32_t result = ReadChunkedSettings(stream, record);
+    const LoaderResult result = ReadChunkedSettings(stream, record);
     if (failed) {
         *failed = stream.failed();
     }
@@ -36,7 +38,7 @@ int32_t Read(const ByteWriter& file, SettingsRecord* record, bool* failed = null
 // Every payload item holds its number (texts "s<n>"/"h<n>"), so each field shows which item it came from.
 TEST(ChunkedFormatTest, PayloadItemsLandInTheirFields) {
     LoadedRecord r;
-    ASSERT_EQ(Read(ChunkedFile(ChunkedPayloadItems().Value(2, 4).Build()), &r.record), 0);
+    ASSERT_EQ(Read(ChunkedFile(ChunkedPayloadItems().Value(2, 4).Build()), &r.record), kLoaded);
     EXPECT_EQ(r->RecordTag, kRecordTagInitial);
     EXPECT_EQ(r->PaperResolution, 1u);
     EXPECT_EQ(r->Version, 4u);
@@ -100,7 +102,7 @@ TEST(ChunkedFormatTest, HeaderAndChunkList) {
     AppendChunk(file, kOtherTag, other);
     AppendChunk(file, kChunkTagEnd, ByteWriter());
     LoadedRecord r;
-    ASSERT_EQ(Read(file, &r.record), 0);
+    ASSERT_EQ(Read(file, &r.record), kLoaded);
     EXPECT_EQ(r->HeaderMajor, 3);
     EXPECT_EQ(r->HeaderMinor, 7);
     ASSERT_EQ(r->ExtraCount, 3u);
@@ -119,7 +121,7 @@ TEST(ChunkedFormatTest, FileWithoutEndChunk) {
     ByteWriter file = ChunkedHeader();
     AppendChunk(file, kOtherTag, ByteWriter().U32(1));
     LoadedRecord r;
-    ASSERT_EQ(Read(file, &r.record), 0);
+    ASSERT_EQ(Read(file, &r.record), kLoaded);
     // The end of the file reads as a chunk of size 0 and tag 0, which ends the list and is kept.
     ASSERT_EQ(r->ExtraCount, 2u);
     EXPECT_EQ(r->ExtraEntries[1].Tag, 0u);
@@ -134,7 +136,8 @@ TEST(ChunkedFormatTest, BadHeaders) {
     wrong_magic.PatchU32(4, 0xF133534C);
     ByteWriter wrong_major = ChunkedHeader(4, 1);
     AppendChunk(wrong_major, kChunkTagData, ChunkedPayloadItems().Build());
-    for (const auto& [file, result] : {std::pair{wrong_magic, 2}, std::pair{wrong_major, 3}}) {
+    for (const auto& [file, result] :
+         {std::pair{wrong_magic, kNotChunked}, std::pair{wrong_major, kUnknownMajorVersion}}) {
         LoadedRecord r;
         EXPECT_EQ(Read(file, &r.record), result);
         EXPECT_EQ(r->HeaderMinor, 0);
@@ -143,15 +146,15 @@ TEST(ChunkedFormatTest, BadHeaders) {
     }
     SettingsFileStream closed;
     LoadedRecord r;
-    EXPECT_EQ(ReadChunkedSettings(closed, &r.record), 1);
+    EXPECT_EQ(ReadChunkedSettings(closed, &r.record), kNotLoaded);
     SettingsFileStream stream = StreamOf(ChunkedFile(ChunkedPayloadItems().Build()));
-    EXPECT_EQ(ReadChunkedSettings(stream, nullptr), 1);
+    EXPECT_EQ(ReadChunkedSettings(stream, nullptr), kNotLoaded);
 }
 
 TEST(ChunkedFormatTest, FlagsTestTheirFirstByte) {
     LoadedRecord r;
     ASSERT_EQ(Read(ChunkedFile(ChunkedPayloadItems().Value(5, 0x100).Value(16, 0x201).Build()), &r.record),
-              0);
+              kLoaded);
     EXPECT_EQ(r->WhenSameName, 0);
     EXPECT_EQ(r->ASCIIFormat, 1);
 }
@@ -165,7 +168,7 @@ TEST(ChunkedFormatTest, UnknownVersionSetsTheFallbackFlag) {
         ASSERT_EQ(
             Read(ChunkedFile(ChunkedPayloadItems().Value(2, c.version).Value(15, c.stored_flag).Build()),
                  &r.record),
-            0);
+            kLoaded);
         EXPECT_EQ(r->VersionFallbackFlag, c.flag) << c.version;
     }
 }
@@ -180,7 +183,7 @@ TEST(ChunkedFormatTest, Texts) {
                                    .Text(10, std::u16string(50, u'x'))     // longer than its room
                                    .Build()),
                    &r.record),
-              0);
+              kLoaded);
     EXPECT_EQ(HeapText(r->Title), u"");
     EXPECT_EQ(TextOf(r->PaperWidthText), u"ab");
     // The next item starts after all five stored units.
@@ -206,7 +209,7 @@ TEST(ChunkedFormatTest, LaterDataChunkReplacesEarlierOne) {
                 ChunkedPayloadItems().Text(34, u"third").Raw(57, huge_list).Value(1, 2400).Build());
     AppendChunk(file, kChunkTagEnd, ByteWriter());
     LoadedRecord r;
-    ASSERT_EQ(Read(file, &r.record), 0);
+    ASSERT_EQ(Read(file, &r.record), kLoaded);
     EXPECT_EQ(r->ExtraCount, 4u);
     EXPECT_EQ(HeapText(r->Title), u"third");
     EXPECT_EQ(HeapText(r->ExtraText), u"h113");
@@ -223,7 +226,7 @@ TEST(ChunkedFormatTest, ParsePayloadStopsWhereItEnds) {
         ByteWriter cut = whole;
         cut.Truncate(ChunkedPayloadItems().OffsetOf(34) + 6);
         LoadedRecord r;
-        EXPECT_EQ(ParseSettingsChunk(r.record, cut.bytes()), 2);
+        EXPECT_EQ(ParseSettingsChunk(r.record, cut.bytes()), kPayloadEnded);
         EXPECT_EQ(r->HighCompress, 1);
         EXPECT_EQ(r->Title, nullptr);
         EXPECT_EQ(r->PrintPermission, 2u);
@@ -233,7 +236,8 @@ TEST(ChunkedFormatTest, ParsePayloadStopsWhereItEnds) {
         ByteWriter list;
         list.U32(100).Text(u"only one");
         LoadedRecord r;
-        EXPECT_EQ(ParseSettingsChunk(r.record, ChunkedPayloadItems().Raw(57, list).Build(57).bytes()), 1);
+        EXPECT_EQ(ParseSettingsChunk(r.record, ChunkedPayloadItems().Raw(57, list).Build(57).bytes()),
+                  kPayloadNotAllocated);
         EXPECT_EQ(r->FontCount, 0);
         EXPECT_EQ(r->FontNames, nullptr);
     }
@@ -241,7 +245,8 @@ TEST(ChunkedFormatTest, ParsePayloadStopsWhereItEnds) {
         ByteWriter text;
         text.U32(0xFFFFFFFF).Units(u"abc");
         LoadedRecord r;
-        EXPECT_EQ(ParseSettingsChunk(r.record, ChunkedPayloadItems().Raw(38, text).Build().bytes()), 2);
+        EXPECT_EQ(ParseSettingsChunk(r.record, ChunkedPayloadItems().Raw(38, text).Build().bytes()),
+                  kPayloadEnded);
         EXPECT_EQ(HeapText(r->Author), u"h37");
         EXPECT_EQ(r->Creator, nullptr);
     }
@@ -250,8 +255,43 @@ TEST(ChunkedFormatTest, ParsePayloadStopsWhereItEnds) {
         ByteWriter cut = whole;
         cut.Truncate(size);
         LoadedRecord r;
-        const int32_t result = ParseSettingsChunk(r.record, cut.bytes());
-        EXPECT_TRUE(size == whole.size() ? result == 0 : result == 1 || result == 2) << size;
+        const PayloadResult result = ParseSettingsChunk(r.record, cut.bytes());
+        EXPECT_TRUE(size == whole.size() ? result == kPayloadRead
+                                         : result == kPayloadNotAllocated || result == kPayloadEnded)
+            << size;
+    }
+}
+
+// A payload whose last bytes are a text's last unit holds that text whole: it is stored, and only the item
+// after it is missing.
+TEST(ChunkedFormatTest, PayloadEndingRightAfterATextKeepsIt) {
+    struct Case {
+        int item;
+        std::u16string (*field)(const SettingsRecord&);
+        std::u16string text;
+    };
+    const Case cases[] = {
+        {3, [](const SettingsRecord& r) { return TextOf(r.PaperWidthText); }, u"s3"},
+        {34, [](const SettingsRecord& r) { return HeapText(r.Title); }, u"h34"},
+        {45, [](const SettingsRecord& r) { return TextOf(r.MasterPassword); }, u"s45"},
+        {57, [](const SettingsRecord& r) { return r.FontCount == 2 ? TextOf(r.FontNames[1].Name) : u""; },
+         u"Courier New"},
+        {102, [](const SettingsRecord& r) { return TextOf(r.OutputFolder); }, u"s102"},
+        {113, [](const SettingsRecord& r) { return HeapText(r.ExtraText); }, u"h113"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const ByteWriter payload = ChunkedPayloadItems().Build(c.item);
+        LoadedRecord r;
+        EXPECT_EQ(ParseSettingsChunk(r.record, payload.bytes()), kPayloadEnded);
+        EXPECT_EQ(c.field(r.record), c.text);
+
+        // One byte less cuts the text: it is not stored.
+        ByteWriter cut = payload;
+        cut.Truncate(payload.size() - 1);
+        LoadedRecord short_record;
+        EXPECT_EQ(ParseSettingsChunk(short_record.record, cut.bytes()), kPayloadEnded);
+        EXPECT_NE(c.field(short_record.record), c.text);
     }
 }
 
@@ -260,7 +300,7 @@ TEST(ChunkedFormatTest, ChunkSizesBeyondTheFile) {
     file.U32(0xFFFFFFF0).U32(kChunkTagData).Append(ChunkedPayloadItems().Build(20));
     LoadedRecord r;
     bool failed = false;
-    ASSERT_EQ(Read(file, &r.record, &failed), 0);
+    ASSERT_EQ(Read(file, &r.record, &failed), kLoaded);
     EXPECT_TRUE(failed);
     // The cut chunk keeps the bytes that are there, and says so; then the end of the file ends the list.
     ASSERT_EQ(r->ExtraCount, 2u);
@@ -275,8 +315,8 @@ TEST(ChunkedFormatTest, ChunkSizesBeyondTheFile) {
         ByteWriter cut = whole;
         cut.Truncate(size);
         LoadedRecord any;
-        const int32_t result = Read(cut, &any.record);
-        EXPECT_EQ(result, size < 8 ? 2 : size < 10 ? 3 : 0) << size;
+        const LoaderResult result = Read(cut, &any.record);
+        EXPECT_EQ(result, size < 8 ? kNotChunked : size < 10 ? kUnknownMajorVersion : kLoaded) << size;
     }
 }
 

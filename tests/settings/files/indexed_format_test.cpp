@@ -1,3 +1,5 @@
+// The indexed format's reader in every version.
+
 #include "settings/files/indexed_format.h"
 
 #include <gtest/gtest.h>
@@ -21,10 +23,10 @@ using Testing::TextOf;
 
 constexpr uint32_t kV0 = 0x20000, kV1 = 0x20001, kV2 = 0x20002, kV3 = 0x20003, kV4 = 0x20004, kV5 = 0x20005;
 
-int32_t Read(const Testing::ByteWriter& file, SettingsRecord* record, uint32_t version,
-             bool* failed = nullptr) {
+LoaderResult Read(const Testing::ByteWriter& file, SettingsRecord* record, uint32_t version,
+                  bool* failed = nullptr) {
     SettingsFileStream stream = StreamOf(file);
-    const int32_t result = ReadIndexedSettings(stream, record, version);
+    const LoaderResult result = ReadIndexedSettings(stream, record, version);
     if (failed) {
         *failed = stream.failed();
     }
@@ -96,7 +98,7 @@ TEST(IndexedFormatTest, SlotsLandInTheirFieldsInEveryVersion) {
         // Flags hold 0 or a value whose low byte is 0, so a present flag differs from its fill.
         file.Value(384, 0).Value(388, 0).Value(488, 0).Value(476, 0x100).Value(492, 0x100);
         LoadedRecord r;
-        ASSERT_EQ(Read(file.Build(), &r.record, version), 0);
+        ASSERT_EQ(Read(file.Build(), &r.record, version), kLoaded);
 
         EXPECT_EQ(r->RecordTag, version);
         for (const Expectation& e : expectations) {
@@ -151,7 +153,7 @@ TEST(IndexedFormatTest, TextReferences) {
         .Text(220, std::u16string(40, u'p'));
     LoadedRecord r;
     bool failed = true;
-    ASSERT_EQ(Read(file.Build(), &r.record, kV5, &failed), 0);
+    ASSERT_EQ(Read(file.Build(), &r.record, kV5, &failed), kLoaded);
     EXPECT_FALSE(failed);
     EXPECT_EQ(TextOf(r->PaperWidthText), u"12345678");
     EXPECT_EQ(TextOf(r->PaperHeightText), u"");
@@ -173,7 +175,7 @@ TEST(IndexedFormatTest, HostileReferencesStayInBounds) {
         .Reference(168, 2, size - 2);          // heap text half in the file
     LoadedRecord r;
     bool failed = false;
-    ASSERT_EQ(Read(file.Build(), &r.record, kV5, &failed), 0);
+    ASSERT_EQ(Read(file.Build(), &r.record, kV5, &failed), kLoaded);
     EXPECT_TRUE(failed);
     EXPECT_EQ(TextOf(r->PaperWidthText), u"");
     ASSERT_NE(r->Title, nullptr);
@@ -193,7 +195,7 @@ TEST(IndexedFormatTest, FontNamesAreReadOneAfterAnother) {
     IndexedFile file(kV2);
     file.Fonts({u"Arial", long_name, u"Times"});
     LoadedRecord r;
-    ASSERT_EQ(Read(file.Build(), &r.record, kV2), 0);
+    ASSERT_EQ(Read(file.Build(), &r.record, kV2), kLoaded);
     ASSERT_EQ(r->FontCount, 3);
     EXPECT_EQ(TextOf(r->FontNames[0].Name), u"Arial");
     EXPECT_EQ(TextOf(r->FontNames[1].Name), std::u16string(31, u'L'));  // cut, and the next name still found
@@ -216,7 +218,7 @@ TEST(IndexedFormatTest, FontCounts) {
     for (const auto& [count, offset] :
          {std::pair<uint32_t, uint32_t>{0x7FFFFFFF, 0}, {10, 0xFFFFFF00}, {200, size - 10}, {3, size}}) {
         LoadedRecord r;
-        EXPECT_EQ(Read(IndexedFile(kV5).FontList(count, offset).Build(), &r.record, kV5), 0);
+        EXPECT_EQ(Read(IndexedFile(kV5).FontList(count, offset).Build(), &r.record, kV5), kLoaded);
         const uint32_t begun = offset < size ? (size - offset + 3) / 4 : 0;
         EXPECT_EQ(r->FontCount, static_cast<int32_t>(std::min(count, begun))) << count;
         EXPECT_EQ(r->FontNames == nullptr, begun == 0);
@@ -231,14 +233,14 @@ TEST(IndexedFormatTest, TruncatedFiles) {
         Testing::ByteWriter cut = whole;
         cut.Truncate(size);
         LoadedRecord r;
-        const int32_t result = Read(cut, &r.record, kV5);
-        EXPECT_TRUE(result == 0 || result == 1) << size;
+        const LoaderResult result = Read(cut, &r.record, kV5);
+        EXPECT_TRUE(result == kLoaded || result == kNotLoaded) << size;
     }
     Testing::ByteWriter cut = whole;
     cut.Truncate(150);  // halfway through HighCompress's slot
     LoadedRecord r;
     bool failed = true;
-    ASSERT_EQ(Read(cut, &r.record, kV5, &failed), 0);
+    ASSERT_EQ(Read(cut, &r.record, kV5, &failed), kLoaded);
     EXPECT_EQ(r->HighCompress, 0);  // its slot is cut short
     EXPECT_EQ(r->TextAndLineArt, 1);
     EXPECT_EQ(r->Title, nullptr);
@@ -251,7 +253,7 @@ TEST(IndexedFormatTest, TruncatedFiles) {
 
 TEST(IndexedFormatTest, NoRecord) {
     SettingsFileStream stream = StreamOf(IndexedFile(kV5).Build());
-    EXPECT_EQ(ReadIndexedSettings(stream, nullptr, kV5), 1);
+    EXPECT_EQ(ReadIndexedSettings(stream, nullptr, kV5), kNotLoaded);
 }
 
 }  // namespace

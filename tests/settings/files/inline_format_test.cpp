@@ -1,3 +1,5 @@
+// The inline format's reader and its derived fields.
+
 #include "settings/files/inline_format.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +20,9 @@ using Testing::LoadedRecord;
 using Testing::StreamOf;
 using Testing::TextOf;
 
-int32_t Read(const ByteWriter& file, SettingsRecord* record, bool* failed = nullptr) {
+LoaderResult Read(const ByteWriter& file, SettingsRecord* record, bool* failed = nullptr) {
     SettingsFileStream stream = StreamOf(file);
-    const int32_t result = ReadInlineSettings(stream, record);
+    const LoaderResult result = ReadInlineSettings(stream, record);
     if (failed) {
         *failed = stream.failed();
     }
@@ -49,7 +51,7 @@ std::u16string NameBlock(const std::vector<std::u16string>& names, uint8_t first
 // Every item holds its number (texts "s<n>"/"h<n>"), so each field shows which item it came from.
 TEST(InlineFormatTest, ItemsLandInTheirFields) {
     LoadedRecord r;
-    ASSERT_EQ(Read(InlineItems().Value(7, 0x100).Build(), &r.record), 0);
+    ASSERT_EQ(Read(InlineItems().Value(7, 0x100).Build(), &r.record), kLoaded);
     EXPECT_EQ(r->RecordTag, 0x20009u);
     EXPECT_EQ(r->PaperResolution, 2u);
     EXPECT_EQ(r->Version, 3u);
@@ -133,7 +135,8 @@ TEST(InlineFormatTest, DerivedPositionsAndStyle) {
         EXPECT_EQ(r->VerticalPosition, c.vertical) << c.name;
     }
     LoadedRecord r;
-    ASSERT_EQ(Read(InlineItems().Value(6, 0).Value(76, 1).Value(74, 0).Value(75, 0).Build(), &r.record), 0);
+    ASSERT_EQ(Read(InlineItems().Value(6, 0).Value(76, 1).Value(74, 0).Value(75, 0).Build(), &r.record),
+              kLoaded);
     EXPECT_EQ(r->OpenPDF, 0u);
     EXPECT_EQ(r->EmbedPSFileName, 1);  // the flag keeps its own meaning too
 }
@@ -142,7 +145,8 @@ TEST(InlineFormatTest, NotificationNames) {
     {
         LoadedRecord r;
         StoreText(r->PrintEnd, u"old");
-        ASSERT_EQ(Read(InlineItems().Text(96, NameBlock({u"start", u"page", u"end"})).Build(), &r.record), 0);
+        ASSERT_EQ(Read(InlineItems().Text(96, NameBlock({u"start", u"page", u"end"})).Build(), &r.record),
+                  kLoaded);
         EXPECT_EQ(TextOf(r->PrintStart), u"start");
         EXPECT_EQ(TextOf(r->PageStart), u"page");
         EXPECT_EQ(TextOf(r->PageEnd), u"end");
@@ -152,7 +156,8 @@ TEST(InlineFormatTest, NotificationNames) {
         // A malformed block with four names changes none of them.
         LoadedRecord r;
         StoreText(r->PrintStart, u"kept");
-        ASSERT_EQ(Read(InlineItems().Text(96, NameBlock({u"a", u"b", u"c", u"d"}, 1)).Build(), &r.record), 0);
+        ASSERT_EQ(Read(InlineItems().Text(96, NameBlock({u"a", u"b", u"c", u"d"}, 1)).Build(), &r.record),
+                  kLoaded);
         EXPECT_EQ(TextOf(r->PrintStart), u"kept");
         EXPECT_EQ(TextOf(r->PrintEnd), u"");
     }
@@ -209,7 +214,7 @@ TEST(InlineFormatTest, LongTextsKeepRoomMinusOneAndTheNextItemFollows) {
 
 TEST(InlineFormatTest, HeapTextOfLengthZeroIsAnOwnedEmptyText) {
     LoadedRecord r;
-    ASSERT_EQ(Read(InlineItems().Text(37, u"").Build(), &r.record), 0);
+    ASSERT_EQ(Read(InlineItems().Text(37, u"").Build(), &r.record), kLoaded);
     EXPECT_EQ(HeapText(r->Subject), u"");
 }
 
@@ -217,7 +222,7 @@ TEST(InlineFormatTest, FileEndingAtAnItemBoundaryReadsZeros) {
     auto items = InlineItems();
     LoadedRecord r;
     bool failed = true;
-    ASSERT_EQ(Read(items.Build(59), &r.record, &failed), 0);
+    ASSERT_EQ(Read(items.Build(59), &r.record, &failed), kLoaded);
     EXPECT_FALSE(failed);
     EXPECT_EQ(r->WhenFailedToEmbed, 1);
     EXPECT_EQ(r->FontCount, 0);
@@ -235,7 +240,7 @@ TEST(InlineFormatTest, ShortTextFailsAfterReadingEverything) {
     cut.Truncate(InlineItems().OffsetOf(63) + 6);  // inside PictureFileName's units
     LoadedRecord r;
     bool failed = false;
-    EXPECT_EQ(Read(cut, &r.record, &failed), 2);
+    EXPECT_EQ(Read(cut, &r.record, &failed), kReadFailed);
     EXPECT_TRUE(failed);
     EXPECT_EQ(r->WatermarkStyle, 61u);  // as read: derived fields are skipped
     EXPECT_EQ(r->OpenPDF, 0u);
@@ -248,8 +253,8 @@ TEST(InlineFormatTest, ShortTextFailsAfterReadingEverything) {
         ByteWriter prefix = whole;
         prefix.Truncate(size);
         LoadedRecord any;
-        const int32_t result = Read(prefix, &any.record);
-        EXPECT_TRUE(result == 0 || result == 2) << size;
+        const LoaderResult result = Read(prefix, &any.record);
+        EXPECT_TRUE(result == kLoaded || result == kReadFailed) << size;
     }
 }
 
@@ -258,7 +263,7 @@ TEST(InlineFormatTest, HostileLengthsAllocateNothingLarge) {
     huge.U32(0xFFFFFFFF).Units(u"tail").U16(0);
     {
         LoadedRecord r;
-        EXPECT_EQ(Read(InlineItems().Raw(36, huge).Build(), &r.record), 2);
+        EXPECT_EQ(Read(InlineItems().Raw(36, huge).Build(), &r.record), kReadFailed);
         ASSERT_NE(r->Title, nullptr);
         EXPECT_EQ(std::u16string(r->Title, 4), u"tail");
         EXPECT_EQ(HeapText(r->Subject), u"");  // past the end: empty
@@ -266,7 +271,7 @@ TEST(InlineFormatTest, HostileLengthsAllocateNothingLarge) {
     }
     {
         LoadedRecord r;
-        EXPECT_EQ(Read(InlineItems().Raw(4, huge).Build(), &r.record), 2);
+        EXPECT_EQ(Read(InlineItems().Raw(4, huge).Build(), &r.record), kReadFailed);
         EXPECT_EQ(TextOf(r->PaperWidthText), u"tail");
     }
     // A font count beyond the file: names are read to its end, no entry is made for names that would begin
@@ -277,8 +282,8 @@ TEST(InlineFormatTest, HostileLengthsAllocateNothingLarge) {
         const auto items = InlineItems().Raw(60, list);
         const ByteWriter file = items.Build();
         LoadedRecord r;
-        const int32_t result = Read(file, &r.record);
-        EXPECT_TRUE(result == 0 || result == 2);
+        const LoaderResult result = Read(file, &r.record);
+        EXPECT_TRUE(result == kLoaded || result == kReadFailed);
         ASSERT_NE(r->FontNames, nullptr);
         EXPECT_LE(r->FontCount, static_cast<int32_t>((file.size() - items.OffsetOf(60) - 4 + 3) / 4));
         EXPECT_EQ(TextOf(r->FontNames[0].Name), u"Arial");
@@ -289,10 +294,10 @@ TEST(InlineFormatTest, HostileLengthsAllocateNothingLarge) {
 
 TEST(InlineFormatTest, NoRecordOrNoStream) {
     SettingsFileStream stream = StreamOf(InlineItems().Build());
-    EXPECT_EQ(ReadInlineSettings(stream, nullptr), 1);
+    EXPECT_EQ(ReadInlineSettings(stream, nullptr), kNotLoaded);
     SettingsFileStream closed;
     LoadedRecord r;
-    EXPECT_EQ(ReadInlineSettings(closed, &r.record), 2);
+    EXPECT_EQ(ReadInlineSettings(closed, &r.record), kReadFailed);
 }
 
 }  // namespace

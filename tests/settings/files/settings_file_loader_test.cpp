@@ -1,9 +1,15 @@
+// The settings-file loader: recognition, retries, JSON documents and colour profiles.
+
 #include "settings/files/settings_file_loader.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
+#include "platform/files.h"
 #include "platform/text.h"
 #include "settings/files/administrator.h"
 #include "settings/files/chunked_format.h"
@@ -48,7 +54,7 @@ std::string JsonText(const std::u16string& path) {
     return text;
 }
 
-int32_t Load(const std::u16string& path, Record& record) {
+LoaderResult Load(const std::u16string& path, Record& record) {
     return SettingsFileLoader(path.c_str(), record.r);
 }
 
@@ -57,12 +63,12 @@ TEST(SettingsFileLoaderTest, NothingToLoad) {
     TestFolder folder;
     Record record;
     record.r.Scale = 7;
-    EXPECT_EQ(SettingsFileLoader(nullptr, record.r), 1);
+    EXPECT_EQ(SettingsFileLoader(nullptr, record.r), kNotLoaded);
     EXPECT_EQ(record.r.Scale, 7u);  // no path: the record is not touched
 
     for (const std::u16string& path : {std::u16string(), folder.Join(u"missing"), folder.path()}) {
         record.r.Scale = 7;
-        EXPECT_EQ(Load(path, record), 1);
+        EXPECT_EQ(Load(path, record), kNotLoaded);
         EXPECT_EQ(record.r.Scale, 100u);  // reset to the initial values
         EXPECT_EQ(FieldText(record.r.FilePath), u"");
     }
@@ -93,11 +99,11 @@ TEST(SettingsFileLoaderTest, RecognitionByTheFirstEightBytes) {
     for (const Case& c : cases) {
         const std::u16string path = folder.WriteFile(u"f.bin", c.bytes);
         Record record;
-        const int32_t result = Load(path, record);
+        const LoaderResult result = Load(path, record);
         if (c.recognised) {
             EXPECT_EQ(FieldText(record.r.FilePath), path) << c.name;
         } else {
-            EXPECT_EQ(result, 1) << c.name;
+            EXPECT_EQ(result, kNotLoaded) << c.name;
             EXPECT_EQ(FieldText(record.r.FilePath), u"") << c.name;
         }
     }
@@ -110,7 +116,7 @@ TEST(SettingsFileLoaderTest, JsonDocumentThroughTheSettingsObject) {
         u"user.ps4", JsonDocument(R"("PSName": "User", "PSComment": [], "General": {"Scale": 250},
                                      "Font": {"Fonts": ["Courier", "Arial"]})"));
     Record record;
-    EXPECT_EQ(Load(path, record), 0);
+    EXPECT_EQ(Load(path, record), kLoaded);
     EXPECT_EQ(record.r.RecordTag, kRecordTagFromSettings);
     EXPECT_EQ(FieldText(record.r.PSName), u"User");
     EXPECT_EQ(record.r.Scale, 250u);
@@ -125,7 +131,7 @@ TEST(SettingsFileLoaderTest, UnreadableJsonDocumentReportsFailure) {
     TestFolder folder;
     const std::u16string path = folder.WriteFile(u"broken.ps4", JsonDocument(R"("PSName": "NoComments")"));
     Record record;
-    EXPECT_EQ(Load(path, record), 1);
+    EXPECT_EQ(Load(path, record), kNotLoaded);
     EXPECT_EQ(record.r.RecordTag, kRecordTagInitial);
     EXPECT_EQ(FieldText(record.r.PSName), u"");
     EXPECT_EQ(FieldText(record.r.FilePath), path);
@@ -139,13 +145,13 @@ TEST(SettingsFileLoaderTest, ColourProfileResolution) {
         u"a.ps4",
         JsonDocument(R"("PSComment": [], "PDFVersion": {"ICCFileName": ")" + JsonText(profile) + R"("})"));
     Record record;
-    EXPECT_EQ(Load(with_existing, record), 0);
+    EXPECT_EQ(Load(with_existing, record), kLoaded);
     EXPECT_EQ(FieldText(record.r.ICCFileName), profile);
 
     const std::u16string with_missing = folder.WriteFile(
         u"b.ps4", JsonDocument(R"("PSComment": [], "PDFVersion": {"ICCFileName": "no-such-profile-here"})"));
     Record missing;
-    EXPECT_EQ(Load(with_missing, missing), 0);
+    EXPECT_EQ(Load(with_missing, missing), kLoaded);
     EXPECT_EQ(FieldText(missing.r.ICCFileName), u"");
 
     std::u16string out = u"untouched";
@@ -155,6 +161,74 @@ TEST(SettingsFileLoaderTest, ColourProfileResolution) {
     // A name that exists but does not fit a path buffer is not cut into another path.
     EXPECT_EQ(ResolveColorProfile(profile + std::u16string(600, u'x'), &out), 0);
     EXPECT_EQ(out, u"");
+}
+
+// The file layer's seam makes the first opens of one path fail as a file held by another process does, and
+// notes when each attempt was made.
+class HeldForAttempts {
+  public:
+    HeldForAttempts(std::u16string path, int failures) {
+        Platform::SetOpenFaultHook([this, path = std::move(path), failures](std::u16string_view opened) {
+            if (opened != path) {
+                return Platform::OpenFault{};
+            }
+            attempts_.push_back(std::chrono::steady_clock::now());
+            return static_cast<int>(attempts_.size()) <= failures
+                       ? Platform::OpenFault{Platform::OpenError::kSharingViolation}
+                       : Platform::OpenFault{};
+        });
+    }
+    ~HeldForAttempts() { Platform::SetOpenFaultHook({}); }
+    HeldForAttempts(const HeldForAttempts&) = delete;
+    HeldForAttempts& operator=(const HeldForAttempts&) = delete;
+
+    size_t attempts() const { return attempts_.size(); }
+    // Milliseconds between attempt `i` and the one before it.
+    int64_t WaitBefore(size_t i) const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(attempts_.at(i) - attempts_.at(i - 1))
+            .count();
+    }
+
+  private:
+    std::vector<std::chrono::steady_clock::time_point> attempts_;
+};
+
+// A held file is tried four times, after waits of 100, 200 and 400 ms; nothing there and a folder are not
+// waited for.
+TEST(SettingsFileLoaderTest, RetriesAHeldFileFourTimes) {
+    SettingsLocations locations;
+    TestFolder folder;
+    const std::u16string path = folder.WriteFile(
+        u"held.ps4", Testing::ChunkedFile(Testing::ChunkedPayloadItems().Text(107, u"Held").Build()).str());
+    struct Case {
+        std::u16string path;
+        int failures;
+        LoaderResult result;
+        size_t attempts;
+    };
+    const Case cases[] = {
+        {path, 0, kLoaded, 1},
+        {path, 1, kLoaded, 2},
+        {path, 3, kLoaded, 4},
+        {path, 4, kNotLoaded, 4},
+        {path, 100, kNotLoaded, 4},
+        {folder.Join(u"missing.ps4"), 0, kNotLoaded, 1},
+        {folder.path(), 0, kNotLoaded, 1},
+    };
+    // The least each wait may measure: the waits, less a tenth for a system timer that ends a sleep early.
+    constexpr int64_t kWaits[] = {90, 180, 360};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.failures << " failures");
+        HeldForAttempts held(c.path, c.failures);
+        Record record;
+        EXPECT_EQ(Load(c.path, record), c.result);
+        ASSERT_EQ(held.attempts(), c.attempts);
+        for (size_t i = 1; i < held.attempts(); ++i) {
+            EXPECT_GE(held.WaitBefore(i), kWaits[i - 1]) << "before attempt " << i + 1;
+        }
+        EXPECT_EQ(FieldText(record.r.PSName), c.result == kLoaded ? u"Held" : u"");
+        EXPECT_EQ(FieldText(record.r.FilePath), c.result == kLoaded ? c.path : u"");
+    }
 }
 
 #ifdef _WIN32
@@ -192,9 +266,9 @@ TEST(SettingsFileLoaderTest, RetriesWhileTheFileIsHeldForWriting) {
         ::CloseHandle(writer);
     });
     Record record;
-    const int32_t result = Load(path, record);
+    const LoaderResult result = Load(path, record);
     release.join();
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(result, kLoaded);
     EXPECT_EQ(FieldText(record.r.PSName), u"User");
 }
 #endif

@@ -1,10 +1,18 @@
+// The settings-file stream over files and over bytes in memory.
+
 #include "settings/files/settings_file_stream.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/files.h"
 
 #include "tests/platform/test_folder.h"
 #include "tests/settings/byte_writer.h"
@@ -163,6 +171,136 @@ TEST(SettingsFileStreamTest, MissingFileIsNotOpenAndDoesNothing) {
     EXPECT_EQ(stream.ReadU32(), 0u);
     EXPECT_FALSE(stream.failed());
     EXPECT_EQ(stream.Remaining(), 0u);
+}
+
+// Bytes that differ from their neighbours and from a shifted copy of themselves.
+ByteWriter Counting(size_t size) {
+    ByteWriter bytes;
+    for (size_t i = 0; i < size; ++i) {
+        bytes.U8(static_cast<uint8_t>((i * 131 + i / 251) & 0xFF));
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> Slice(const ByteWriter& bytes, size_t from, size_t count) {
+    return std::vector<uint8_t>(bytes.bytes().begin() + static_cast<ptrdiff_t>(from),
+                                bytes.bytes().begin() + static_cast<ptrdiff_t>(from + count));
+}
+
+constexpr size_t kWindow = 64 * 1024;  // what the stream buffers at a time
+
+// Reads of a window or more go straight to the file, shorter ones through the window; wherever they start,
+// both give the file's bytes.
+TEST_P(StreamSourceTest, ReadsAroundTheWindowSize) {
+    const ByteWriter bytes = Counting(5 * kWindow + 123);
+    SettingsFileStream stream = Make(bytes);
+    struct Read {
+        size_t at;
+        size_t count;
+    };
+    for (const Read read :
+         {Read{0, kWindow}, Read{7, kWindow - 1}, Read{kWindow + 3, kWindow}, Read{3 * kWindow, kWindow + 1},
+          Read{2 * kWindow - 2, 2 * kWindow + 5}, Read{1, kWindow}, Read{4 * kWindow, kWindow + 123}}) {
+        SCOPED_TRACE(::testing::Message() << read.at << " " << read.count);
+        std::vector<uint8_t> out(read.count, 0xAA);
+        stream.Seek(read.at);
+        stream.ReadBytes(out);
+        EXPECT_EQ(out, Slice(bytes, read.at, read.count));
+        EXPECT_EQ(stream.position(), read.at + read.count);
+    }
+    EXPECT_FALSE(stream.failed());
+    // Past the end by one byte: a short read.
+    std::vector<uint8_t> over(kWindow + 1);
+    stream.Seek(bytes.size() - kWindow);
+    stream.ReadBytes(over);
+    EXPECT_TRUE(stream.failed());
+    EXPECT_EQ(std::vector<uint8_t>(over.begin(), over.end() - 1),
+              Slice(bytes, bytes.size() - kWindow, kWindow));
+    EXPECT_EQ(over.back(), 0);
+}
+
+// A file that does not tell its size (a pipe, a device) is read to its end when it is opened, and then reads
+// as any other; what happens to the file afterwards no longer matters.
+TEST(SettingsFileStreamTest, FileOfUnknownSizeIsReadToItsEnd) {
+    TestFolder folder;
+    for (const size_t size : {size_t{0}, size_t{5}, kWindow, 3 * kWindow + 17}) {
+        SCOPED_TRACE(size);
+        const ByteWriter bytes = Counting(size);
+        const std::u16string path = folder.WriteFile(u"unsized.bin", bytes.str());
+        Platform::SetOpenFaultHook([&path](std::u16string_view opened) {
+            return Platform::OpenFault{Platform::OpenError::kNone, opened == path};
+        });
+        SettingsFileStream stream = SettingsFileStream::Open(path);
+        Platform::SetOpenFaultHook({});
+        ASSERT_TRUE(stream.IsOpen());
+        EXPECT_EQ(stream.Remaining(), size);
+
+        std::error_code error;
+        std::filesystem::resize_file(Platform::ToFilesystemPath(path), size / 2, error);
+        std::vector<uint8_t> all(size);
+        stream.ReadBytes(all);
+        EXPECT_EQ(all, bytes.bytes());
+        EXPECT_FALSE(stream.failed());
+        EXPECT_EQ(stream.ReadU32(), 0u);
+        if (size >= 8) {
+            stream.Seek(size - 8);
+            EXPECT_EQ(stream.ReadU32(), bytes.bytes()[size - 8] | bytes.bytes()[size - 7] << 8 |
+                                            bytes.bytes()[size - 6] << 16 |
+                                            static_cast<uint32_t>(bytes.bytes()[size - 5]) << 24);
+        }
+        std::array<uint8_t, 16> past{};
+        stream.Seek(size);
+        stream.ReadBytes(past);
+        EXPECT_TRUE(stream.failed());
+    }
+}
+
+// The file is cut after the stream was opened and before a read of a window or more: the read keeps the
+// bytes that are still there, zeroes the rest and fails, and the stream's end moves to where the read found
+// the file ending.
+TEST(SettingsFileStreamTest, FileShrinkingBeforeALargeRead) {
+    TestFolder folder;
+    const ByteWriter bytes = Counting(4 * kWindow);
+    struct Case {
+        const char* name;
+        bool window_loaded;  // a small read before the cut filled the window from the start
+        size_t at;
+        size_t count;
+        size_t cut;
+    };
+    const Case cases[] = {
+        {"straight to the file", false, 0, 3 * kWindow, kWindow + kWindow / 2},
+        {"window first", true, 0, 3 * kWindow, kWindow + kWindow / 2},
+        {"cut inside the window", false, 100, kWindow + 10, kWindow / 2},
+        {"cut before the read", false, 2 * kWindow, kWindow, kWindow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::u16string path = folder.WriteFile(u"shrinking.bin", bytes.str());
+        SettingsFileStream stream = SettingsFileStream::Open(path);
+        ASSERT_TRUE(stream.IsOpen());
+        if (c.window_loaded) {
+            EXPECT_EQ(stream.ReadU16(), bytes.bytes()[0] | bytes.bytes()[1] << 8);
+        }
+        std::error_code error;
+        std::filesystem::resize_file(Platform::ToFilesystemPath(path), c.cut, error);
+        if (error) {
+            GTEST_SKIP() << "this system lets no writer in while the stream is open";
+        }
+        std::vector<uint8_t> out(c.count, 0xAA);
+        stream.Seek(c.at);
+        stream.ReadBytes(out);
+        EXPECT_TRUE(stream.failed());
+        EXPECT_EQ(stream.position(), c.at + c.count);
+        // Bytes that were in the window before the cut still count; the rest is what the file still held.
+        const size_t held = std::max(c.cut, c.window_loaded ? kWindow : size_t{0});
+        const size_t arrived = held > c.at ? std::min(c.count, held - c.at) : 0;
+        EXPECT_EQ(Slice(ByteWriter().Bytes(out), 0, arrived), Slice(bytes, c.at, arrived));
+        EXPECT_TRUE(std::all_of(out.begin() + static_cast<ptrdiff_t>(arrived), out.end(),
+                                [](uint8_t b) { return b == 0; }));
+        stream.Seek(0);
+        EXPECT_EQ(stream.Remaining(), std::max(held, c.at));
+    }
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+// Conversion between the flat record and the settings object.
+
 #include "settings/model/record_conversion.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// The settings sections' defaults, copies and limits.
+
 #include <gtest/gtest.h>
 
 #include <vector>

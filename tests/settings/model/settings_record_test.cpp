@@ -1,3 +1,5 @@
+// The flat record's initial values and release.
+
 #include "settings/model/settings_record.h"
 
 #include <gtest/gtest.h>
