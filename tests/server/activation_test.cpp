@@ -32,19 +32,6 @@ using Clock = std::chrono::steady_clock;
 constexpr DWORD kTestBoundMs = 90000;
 constexpr DWORD kServerEndBoundMs = 15000;
 
-std::wstring ResultText(BSTR text) {
-    return text ? std::wstring(text, ::SysStringLen(text)) : std::wstring();
-}
-
-unique_bstr Bstr(const std::wstring& text) {
-    return unique_bstr(::SysAllocStringLen(text.data(), static_cast<UINT>(text.size())));
-}
-
-HRESULT CreateHelper(unique_com<Izelk_AddonHelper2>* helper) {
-    return ::CoCreateInstance(CLSID_zelk_AddonHelper, nullptr, CLSCTX_LOCAL_SERVER, IID_Izelk_AddonHelper2,
-                              reinterpret_cast<void**>(helper->put()));
-}
-
 // Waits for a process to end; the time it took, or nothing when it did not end within the bound.
 std::optional<std::chrono::milliseconds> WaitForEnd(HANDLE process, DWORD bound_ms = kServerEndBoundMs) {
     const Clock::time_point start = Clock::now();

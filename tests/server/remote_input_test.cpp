@@ -30,11 +30,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr wchar_t kTestKey[] = L"Software\\Quorvane\\FolioRemoteHostile";
 
-HRESULT CreateHelper(unique_com<Izelk_AddonHelper2>* helper) {
-    return ::CoCreateInstance(CLSID_zelk_AddonHelper, nullptr, CLSCTX_LOCAL_SERVER, IID_Izelk_AddonHelper2,
-                              reinterpret_cast<void**>(helper->put()));
-}
-
 bool IsOkOrFalse(HRESULT result) {
     return result == S_OK || result == S_FALSE;
 }

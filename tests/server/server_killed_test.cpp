@@ -32,11 +32,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr DWORD kCallBoundMs = 30000;
 
-HRESULT CreateHelper(unique_com<Izelk_AddonHelper2>* helper) {
-    return ::CoCreateInstance(CLSID_zelk_AddonHelper, nullptr, CLSCTX_LOCAL_SERVER, IID_Izelk_AddonHelper2,
-                              reinterpret_cast<void**>(helper->put()));
-}
-
 bool RunsUnderWine() {
     const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
     return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;

@@ -8,6 +8,19 @@
 
 namespace Quorvane::Folioprint::Testing {
 
+HRESULT CreateHelper(Platform::unique_com<Izelk_AddonHelper2>* helper) {
+    return ::CoCreateInstance(CLSID_zelk_AddonHelper, nullptr, CLSCTX_LOCAL_SERVER, IID_Izelk_AddonHelper2,
+                              reinterpret_cast<void**>(helper->put()));
+}
+
+Platform::unique_bstr Bstr(const std::wstring& text) {
+    return Platform::unique_bstr(::SysAllocStringLen(text.data(), static_cast<UINT>(text.size())));
+}
+
+std::wstring ResultText(BSTR text) {
+    return text ? std::wstring(text, ::SysStringLen(text)) : std::wstring();
+}
+
 using Platform::unique_handle;
 using Platform::unique_hkey;
 

@@ -52,19 +52,6 @@ struct Progress {
     volatile LONG calls[kClients];
 };
 
-std::wstring Text(BSTR text) {
-    return text ? std::wstring(text, ::SysStringLen(text)) : std::wstring();
-}
-
-unique_bstr Bstr(const std::wstring& text) {
-    return unique_bstr(::SysAllocStringLen(text.data(), static_cast<UINT>(text.size())));
-}
-
-HRESULT CreateHelper(unique_com<Izelk_AddonHelper2>* helper) {
-    return ::CoCreateInstance(CLSID_zelk_AddonHelper, nullptr, CLSCTX_LOCAL_SERVER, IID_Izelk_AddonHelper2,
-                              reinterpret_cast<void**>(helper->put()));
-}
-
 std::wstring Variable(const wchar_t* name) {
     wchar_t value[1024] = {};
     const DWORD length = ::GetEnvironmentVariableW(name, value, 1024);
@@ -130,12 +117,14 @@ class Client {
         unique_bstr fn;
         unique_bstr name;
         HRESULT result = helper_->PSFindFirst(Bstr(folder_).get(), fn.put(), name.put());
-        Check(result == S_OK && Text(fn.get()).rfind(folder_ + L"\\", 0) == 0 && !Text(name.get()).empty(),
+        Check(result == S_OK && ResultText(fn.get()).rfind(folder_ + L"\\", 0) == 0 &&
+                  !ResultText(name.get()).empty(),
               "PSFindFirst");
         int found = result == S_OK ? 1 : 0;
         for (int i = 0; result == S_OK && (whole || i < 9); ++i) {
             result = helper_->PSFindNext(fn.put(), name.put());
-            Check(result == S_OK ? !Text(name.get()).empty() : result == S_FALSE && Text(fn.get()).empty(),
+            Check(result == S_OK ? !ResultText(name.get()).empty()
+                                 : result == S_FALSE && ResultText(fn.get()).empty(),
                   "PSFindNext");
             found += result == S_OK ? 1 : 0;
         }
@@ -148,9 +137,10 @@ class Client {
     void Names(unsigned cycle) {
         const std::wstring full = folder_ + L"\\s" + std::to_wstring(cycle % kSettingsFiles) + L".ps4";
         unique_bstr out;
-        Check(helper_->NP2FP(Bstr(full).get(), out.put()) == S_OK && Text(out.get()) == full, "NP2FP found");
+        Check(helper_->NP2FP(Bstr(full).get(), out.put()) == S_OK && ResultText(out.get()) == full,
+              "NP2FP found");
         Check(helper_->NP2FP(Bstr(L"folio soak absent").get(), out.put()) == S_FALSE &&
-                  Text(out.get()) == L"folio soak absent",
+                  ResultText(out.get()) == L"folio soak absent",
               "NP2FP not found");
         Check(helper_->NP2FP(Bstr(L"\\\\.\\pipe\\folio-soak").get(), out.put()) == S_FALSE, "NP2FP device");
     }
@@ -162,7 +152,7 @@ class Client {
               "WriteRegHKCU");
         unique_bstr read;
         Check(helper_->ReadRegHKCU(key_text.get(), Bstr(L"Text").get(), read.put()) == S_OK &&
-                  Text(read.get()) == text,
+                  ResultText(read.get()) == text,
               "ReadRegHKCU");
         const SHORT number = static_cast<SHORT>(cycle & 0x7FFF) * (cycle % 2 ? -1 : 1);
         Check(helper_->WriteIntRegHKCU(key_text.get(), Bstr(L"Number").get(), number) == S_OK,
@@ -172,7 +162,7 @@ class Client {
               "ReadIntRegHKCU");
         Check(helper_->ReadRegHKCU(Bstr(L"Software\\Elsewhere").get(), Bstr(L"x").get(), read.put()) ==
                       S_FALSE &&
-                  Text(read.get()).empty(),
+                  ResultText(read.get()).empty(),
               "ReadRegHKCU outside the add-on's keys");
     }
 
@@ -203,7 +193,7 @@ class Client {
     bool UserPSDirAnswers() {
         unique_bstr dir;
         const std::wstring tail = L"\\Quorvane\\Folioprint\\7.5\\CustomSettings\\";
-        const std::wstring text = helper_->UserPSDir(dir.put()) == S_OK ? Text(dir.get()) : L"";
+        const std::wstring text = helper_->UserPSDir(dir.put()) == S_OK ? ResultText(dir.get()) : L"";
         return text.size() > tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
     }
 
