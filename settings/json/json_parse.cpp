@@ -138,7 +138,11 @@ class TreeBuilder {
         TreeBuilder child(&items.back(), depth_left_, too_deep_, item_at, positions_);
         const bool parsed = picojson::_parse(child, in);
         if (!parsed && positions_) {
-            positions_->stop_path.insert(positions_->stop_path.begin(), "[" + std::to_string(index) + "]");
+            // Appended piecewise: gcc 12 at -O3 warns falsely (-Wrestrict) on "[" + std::to_string(...).
+            std::string step = "[";
+            step += std::to_string(index);
+            step += ']';
+            positions_->stop_path.insert(positions_->stop_path.begin(), std::move(step));
         }
         return parsed;
     }
