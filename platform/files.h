@@ -69,6 +69,8 @@ class ReadOnlyFile {
     ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
     ~ReadOnlyFile();
 
+    // A device path (IsDevicePath) is never opened and answers kNotFound: whatever answers there may never
+    // answer a read.
     [[nodiscard]] static ReadOnlyFile Open(std::u16string_view path, OpenError* error = nullptr);
 
     bool IsOpen() const noexcept;

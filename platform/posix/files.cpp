@@ -13,6 +13,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/device_path.h"
 #include "platform/text.h"
 
 namespace Quorvane::Folioprint::Platform {
@@ -94,7 +95,7 @@ ReadOnlyFile ReadOnlyFile::Open(std::u16string_view path, OpenError* error) {
     const auto native = NativePath(path);
     if (fault.error != OpenError::kNone) {
         result = fault.error;
-    } else if (!native) {
+    } else if (!native || IsDevicePath(path)) {
         result = OpenError::kNotFound;
     } else if ((file.fd_ = ::open(native->c_str(), O_RDONLY | O_CLOEXEC)) < 0) {
         result = errno == ENOENT || errno == ENOTDIR ? OpenError::kNotFound : OpenError::kOther;

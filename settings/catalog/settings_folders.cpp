@@ -81,9 +81,6 @@ std::vector<std::u16string> SettingsFolders() {
 
 // The full path of the settings file `name` stands for, fitting `capacity`; nothing when none is found.
 std::optional<std::u16string> FindSettingsFile(std::u16string_view name, size_t capacity) {
-    if (Platform::IsDevicePath(name)) {
-        return std::nullopt;
-    }
     if (name.find(kPathSeparator) != std::u16string_view::npos && ProbeSettingsFile(name) != 0) {
         return std::u16string(name);
     }

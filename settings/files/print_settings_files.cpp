@@ -4,7 +4,6 @@
 #include <fstream>
 #include <istream>
 
-#include "platform/device_path.h"
 #include "platform/files.h"
 #include "settings/catalog/settings_folders.h"
 #include "settings/files/settings_file_loader.h"
@@ -60,10 +59,6 @@ uint32_t PrintSettings_impl::LoadRecordFile(const std::u16string& path) {
 }
 
 uint32_t PrintSettings_impl::ProbeFileType(const std::u16string& path) const {
-    // A device path is never opened: whatever answers there may never answer a read.
-    if (Platform::IsDevicePath(path)) {
-        return kFormatUnknown;
-    }
     SettingsFileStream stream = SettingsFileStream::Open(path);
     return stream.IsOpen() ? ProbeStream(stream) : kFormatUnknown;
 }

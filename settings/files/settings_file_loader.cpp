@@ -3,7 +3,6 @@
 #include "settings/files/settings_file_loader.h"
 
 #include "platform/color_folder.h"
-#include "platform/device_path.h"
 #include "platform/files.h"
 #include "settings/files/administrator.h"
 #include "settings/files/chunked_format.h"
@@ -112,11 +111,6 @@ int32_t ResolveColorProfile(std::u16string_view name, std::u16string* path) {
 
 LoaderResult SettingsFileLoader(const char16_t* path, SettingsRecord& record) {
     if (!path) {
-        return kNotLoaded;
-    }
-    // A device path is never opened: whatever answers there may never answer a read.
-    if (Platform::IsDevicePath(path)) {
-        InitSettingsRecord(&record);
         return kNotLoaded;
     }
     const std::u16string_view file(path);
