@@ -184,8 +184,10 @@ PayloadResult ParseText(PayloadReader& reader, std::span<char16_t> field) {
         field[0] = u'\0';
         return kPayloadRead;
     }
-    std::ranges::fill(field, u'\0');
-    reader.Units(field.first(KeptUnits(*length, field.size())), *length);
+    // Units copies every kept unit (the length was checked against the payload); only the rest is cleared.
+    const size_t kept = KeptUnits(*length, field.size());
+    std::ranges::fill(field.subspan(kept), u'\0');
+    reader.Units(field.first(kept), *length);
     return kPayloadRead;
 }
 
@@ -271,10 +273,10 @@ PayloadResult ParseItem(PayloadReader& reader, R& record, const Field& field) {
                               }
                               return words ? kPayloadRead : kPayloadEnded;
                           },
-                          [&](const auto&) {
+                          [&](const auto& member) {
                               const auto value = reader.U32();
                               if (value) {
-                                  StoreNumber(record, field, *value);
+                                  StoreNumberIn(record, member, *value);
                               }
                               return value ? kPayloadRead : kPayloadEnded;
                           },

@@ -177,8 +177,9 @@ void StoreAbsent(R& record, const Slot& slot) {
 void ReadReferencedText(SettingsFileStream& stream, std::span<char16_t> field) {
     const uint32_t length = stream.ReadU32();
     const uint32_t offset = stream.ReadU32();
-    std::ranges::fill(field, u'\0');
     const size_t kept = KeptUnits(length, field.size());
+    // The kept units are all written below (a short read zeroes them); only the rest is cleared here.
+    std::ranges::fill(field.subspan(kept), u'\0');
     if (kept == 0) {
         return;
     }
@@ -239,9 +240,9 @@ bool ReadSlot(SettingsFileStream& stream, R& record, const Slot& slot) {
                               return true;
                           },
                           [&](FontList) { return ReadFontList(stream, record); },
-                          [&](const auto&) {
+                          [&](const auto& member) {
                               const uint32_t value = stream.ReadU32();
-                              StoreNumber(record, slot.field, slot.replaced.value_or(value));
+                              StoreNumberIn(record, member, slot.replaced.value_or(value));
                               return true;
                           },
                       },

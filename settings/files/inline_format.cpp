@@ -134,8 +134,10 @@ const Field kItems[] = {
 // A text longer than its field keeps room-minus-one units; the next item starts after all stored units.
 void ReadInlineText(SettingsFileStream& stream, std::span<char16_t> field) {
     const uint32_t length = stream.ReadU32();
-    std::ranges::fill(field, u'\0');
-    stream.ReadText(field.first(KeptUnits(length, field.size())), length);
+    const size_t kept = KeptUnits(length, field.size());
+    // The stream is open here, so the kept units are all written (a short read zeroes them).
+    std::ranges::fill(field.subspan(kept), u'\0');
+    stream.ReadText(field.first(kept), length);
 }
 
 void ReadInlineHeapText(SettingsFileStream& stream, char16_t*& field) {
@@ -172,8 +174,8 @@ bool ReadItem(SettingsFileStream& stream, R& record, const Field& field) {
                               return true;
                           },
                           [&](FontList) { return ReadFontList(stream, record); },
-                          [&](const auto&) {
-                              StoreNumber(record, field, stream.ReadU32());
+                          [&](const auto& member) {
+                              StoreNumberIn(record, member, stream.ReadU32());
                               return true;
                           },
                       },

@@ -6,17 +6,6 @@
 
 namespace Quorvane::Folioprint::PrintSettings::RecordFields {
 
-void StoreNumber(Record& record, const Field& field, uint32_t value) {
-    std::visit(Overloaded{
-                   [&](U32 member) { record.*member = value; },
-                   [&](I32 member) { record.*member = static_cast<int32_t>(value); },
-                   [&](U16 member) { record.*member = static_cast<uint16_t>(value); },
-                   [&](Image image) { record.*image.block.*image.value = value; },
-                   [](const auto&) {},
-               },
-               field);
-}
-
 char16_t* AllocateText(size_t units) {
     return static_cast<char16_t*>(std::calloc(units + 1, sizeof(char16_t)));
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <type_traits>
 #include <variant>
 
 #include "settings/model/settings_record.h"
@@ -71,8 +72,25 @@ Overloaded(Visitors...) -> Overloaded<Visitors...>;
 // copy of the item tables.
 using ItemTrace = std::function<void(const Field& field, bool ran_out)>;
 
+// Stores a 32-bit item into the numeric field `member` names; a field that is not numeric is left alone.
+// Inline and per field type, so a reader that already knows the type pays no second dispatch.
+template <typename Member>
+void StoreNumberIn(Record& record, const Member& member, uint32_t value) {
+    if constexpr (std::is_same_v<Member, U32>) {
+        record.*member = value;
+    } else if constexpr (std::is_same_v<Member, I32>) {
+        record.*member = static_cast<int32_t>(value);
+    } else if constexpr (std::is_same_v<Member, U16>) {
+        record.*member = static_cast<uint16_t>(value);
+    } else if constexpr (std::is_same_v<Member, Image>) {
+        record.*member.block.*member.value = value;
+    }
+}
+
 // Stores a 32-bit item into a numeric field; a field that is not numeric is left alone.
-void StoreNumber(Record& record, const Field& field, uint32_t value);
+inline void StoreNumber(Record& record, const Field& field, uint32_t value) {
+    std::visit([&](const auto& member) { StoreNumberIn(record, member, value); }, field);
+}
 
 // Units of a stored text of `stored` units that a field of `room` units keeps (room minus one at most).
 inline size_t KeptUnits(uint64_t stored, size_t room) {

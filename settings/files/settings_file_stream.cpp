@@ -68,7 +68,7 @@ SettingsFileStream SettingsFileStream::FromBytes(std::vector<uint8_t> bytes) {
     SettingsFileStream stream;
     stream.open_ = true;
     stream.size_ = bytes.size();
-    stream.window_ = std::move(bytes);
+    stream.window_.assign(bytes.begin(), bytes.end());
     return stream;
 }
 
@@ -78,7 +78,7 @@ void SettingsFileStream::Close() noexcept {
     size_ = 0;
     position_ = 0;
     file_position_ = 0;
-    std::vector<uint8_t>().swap(window_);
+    Window().swap(window_);
     window_start_ = 0;
 }
 

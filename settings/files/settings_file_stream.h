@@ -7,8 +7,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -85,6 +88,25 @@ class SettingsFileStream {
     }
 
   private:
+    // Window bytes are left unset when the window grows: a read fills them straight away, so zeroing them
+    // first would only cost time on every load.
+    template <typename T>
+    struct UninitialisedAllocator : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = UninitialisedAllocator<U>;
+        };
+        template <typename U>
+        void construct(U* at) noexcept {
+            ::new (static_cast<void*>(at)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U* at, Args&&... args) {
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+    };
+    using Window = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
+
     static constexpr uint64_t kMaxUnitsInWindow = uint64_t{1} << 32;  // any text a 32-bit length can give
 
     // The window's bytes from the position on, when `count` of them are there and inside the file.
@@ -114,7 +136,7 @@ class SettingsFileStream {
     uint64_t size_ = 0;
     uint64_t position_ = 0;
     uint64_t file_position_ = 0;  // where the next system read starts
-    std::vector<uint8_t> window_;
+    Window window_;
     uint64_t window_start_ = 0;
 };
 
