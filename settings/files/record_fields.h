@@ -97,7 +97,8 @@ inline size_t KeptUnits(uint64_t stored, size_t room) {
     return static_cast<size_t>(std::min<uint64_t>(stored, room - 1));
 }
 
-// A zeroed heap text of `units` units and a terminator (calloc'd, as the record owns it), or null.
+// A heap text of `units` units and a terminator (malloc'd, as the record owns it; freed with free), or
+// null. Only the terminator is set: the caller writes every unit.
 char16_t* AllocateText(size_t units);
 // Frees what `field` held and makes it own `text`.
 void ReplaceHeapText(char16_t*& field, char16_t* text);

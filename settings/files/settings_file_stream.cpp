@@ -29,9 +29,14 @@ SettingsFileStream::SettingsFileStream(SettingsFileStream&& other) noexcept
       size_(std::exchange(other.size_, 0)),
       position_(std::exchange(other.position_, 0)),
       file_position_(std::exchange(other.file_position_, 0)),
-      window_(std::move(other.window_)),
+      heap_window_(std::move(other.heap_window_)),
+      window_inline_(std::exchange(other.window_inline_, false)),
+      window_size_(std::exchange(other.window_size_, 0)),
       window_start_(std::exchange(other.window_start_, 0)) {
-    other.window_.clear();
+    other.heap_window_.clear();
+    if (window_inline_) {
+        std::copy_n(other.inline_window_.data(), window_size_, inline_window_.data());
+    }
 }
 
 SettingsFileStream& SettingsFileStream::operator=(SettingsFileStream&& other) noexcept {
@@ -42,9 +47,14 @@ SettingsFileStream& SettingsFileStream::operator=(SettingsFileStream&& other) no
         size_ = std::exchange(other.size_, 0);
         position_ = std::exchange(other.position_, 0);
         file_position_ = std::exchange(other.file_position_, 0);
-        window_ = std::move(other.window_);
-        other.window_.clear();
+        heap_window_ = std::move(other.heap_window_);
+        other.heap_window_.clear();
+        window_inline_ = std::exchange(other.window_inline_, false);
+        window_size_ = std::exchange(other.window_size_, 0);
         window_start_ = std::exchange(other.window_start_, 0);
+        if (window_inline_) {
+            std::copy_n(other.inline_window_.data(), window_size_, inline_window_.data());
+        }
     }
     return *this;
 }
@@ -68,7 +78,8 @@ SettingsFileStream SettingsFileStream::FromBytes(std::vector<uint8_t> bytes) {
     SettingsFileStream stream;
     stream.open_ = true;
     stream.size_ = bytes.size();
-    stream.window_.assign(bytes.begin(), bytes.end());
+    stream.heap_window_.assign(bytes.begin(), bytes.end());
+    stream.window_size_ = stream.heap_window_.size();
     return stream;
 }
 
@@ -78,7 +89,9 @@ void SettingsFileStream::Close() noexcept {
     size_ = 0;
     position_ = 0;
     file_position_ = 0;
-    Window().swap(window_);
+    Window().swap(heap_window_);
+    window_inline_ = false;
+    window_size_ = 0;
     window_start_ = 0;
 }
 
@@ -141,9 +154,9 @@ SettingsFileStream::Fetched SettingsFileStream::Fetch(std::span<std::byte> out) 
     while (result.count < wanted) {
         const uint64_t at = start + result.count;
         const std::span<std::byte> rest = out.subspan(result.count, wanted - result.count);
-        if (at >= window_start_ && at - window_start_ < window_.size()) {
-            const auto available =
-                std::as_bytes(std::span(window_)).subspan(static_cast<size_t>(at - window_start_));
+        if (at >= window_start_ && at - window_start_ < window_size_) {
+            const auto available = std::as_bytes(std::span(WindowData(), window_size_))
+                                       .subspan(static_cast<size_t>(at - window_start_));
             const size_t count = std::min(rest.size(), available.size());
             std::copy_n(available.begin(), count, rest.begin());
             result.count += count;
@@ -170,7 +183,7 @@ SettingsFileStream::Fetched SettingsFileStream::Fetch(std::span<std::byte> out) 
             result.error = true;
             break;
         }
-        if (window_.empty()) {
+        if (window_size_ == 0) {
             size_ = at;
             break;
         }
@@ -193,25 +206,36 @@ bool SettingsFileStream::ReadFileAt(uint64_t offset, std::span<std::byte> out, s
 }
 
 bool SettingsFileStream::LoadWindow(uint64_t offset) {
-    window_.resize(static_cast<size_t>(std::min<uint64_t>(kWindowSize, size_ - offset)));
+    const auto wanted = static_cast<size_t>(std::min<uint64_t>(kWindowSize, size_ - offset));
+    window_inline_ = wanted <= inline_window_.size();
+    uint8_t* data = inline_window_.data();
+    if (!window_inline_) {
+        heap_window_.resize(wanted);
+        data = heap_window_.data();
+    }
     window_start_ = offset;
     size_t got = 0;
-    const bool ok = ReadFileAt(offset, std::as_writable_bytes(std::span(window_)), &got);
-    window_.resize(ok ? got : 0);
+    const bool ok = ReadFileAt(offset, std::as_writable_bytes(std::span(data, wanted)), &got);
+    window_size_ = ok ? got : 0;
+    if (!window_inline_) {
+        heap_window_.resize(window_size_);
+    }
     return ok;
 }
 
 void SettingsFileStream::ReadWholeFile() {
     // Without a size the end is found by reading; the whole file then stays in the window.
-    window_.clear();
+    Window& window = heap_window_;
+    window.clear();
+    window_inline_ = false;
     window_start_ = 0;
     for (;;) {
-        const size_t before = window_.size();
-        window_.resize(before + kWindowSize);
+        const size_t before = window.size();
+        window.resize(before + kWindowSize);
         size_t got = 0;
         const bool ok =
-            file_.Read(std::as_writable_bytes(std::span(window_)).subspan(before).data(), kWindowSize, &got);
-        window_.resize(before + got);
+            file_.Read(std::as_writable_bytes(std::span(window)).subspan(before).data(), kWindowSize, &got);
+        window.resize(before + got);
         if (!ok) {
             failed_ = true;
             break;
@@ -220,7 +244,8 @@ void SettingsFileStream::ReadWholeFile() {
             break;
         }
     }
-    size_ = window_.size();
+    window_size_ = window.size();
+    size_ = window_size_;
     file_position_ = size_;
 }
 

@@ -3,6 +3,7 @@
 // The open settings file that the loader and the binary readers share.
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -112,9 +113,9 @@ class SettingsFileStream {
     // The window's bytes from the position on, when `count` of them are there and inside the file.
     const uint8_t* InWindow(uint64_t count) const noexcept {
         const uint64_t offset = position_ - window_start_;
-        return position_ >= window_start_ && offset <= window_.size() && window_.size() - offset >= count &&
+        return position_ >= window_start_ && offset <= window_size_ && window_size_ - offset >= count &&
                        count <= size_ - std::min(size_, position_)
-                   ? window_.data() + offset
+                   ? WindowData() + offset
                    : nullptr;
     }
     uint32_t ReadU32Slow();
@@ -136,7 +137,16 @@ class SettingsFileStream {
     uint64_t size_ = 0;
     uint64_t position_ = 0;
     uint64_t file_position_ = 0;  // where the next system read starts
-    Window window_;
+    // A window that fits is kept in the stream itself, which saves a heap block on every load of a usual
+    // settings file; a larger one, or bytes given in memory, are kept in `heap_window_`.
+    static constexpr size_t kInlineWindowSize = 8 * 1024;
+    const uint8_t* WindowData() const noexcept {
+        return window_inline_ ? inline_window_.data() : heap_window_.data();
+    }
+    std::array<uint8_t, kInlineWindowSize> inline_window_;  // unset until a read fills it
+    Window heap_window_;
+    bool window_inline_ = false;
+    size_t window_size_ = 0;
     uint64_t window_start_ = 0;
 };
 
