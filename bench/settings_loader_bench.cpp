@@ -102,7 +102,7 @@ uint64_t FileSize(const std::u16string& path) {
 
 void LoadOurs(benchmark::State& state, const std::u16string& path) {
     for (auto _ : state) {
-        PrintSettings::SettingsRecord record{};
+        PrintSettings::SettingsRecord record;  // the loader resets every field it defines
         const PrintSettings::LoaderResult result = PrintSettings::SettingsFileLoader(path.c_str(), record);
         benchmark::DoNotOptimize(record.Scale);
         PrintSettings::ReleaseSettingsRecord(&record);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -162,8 +163,8 @@ class PayloadReader {
         if (stored > bytes_.size() / 2) {
             return false;
         }
-        for (size_t i = 0; i < kept.size(); ++i) {
-            kept[i] = static_cast<char16_t>(LoadLittleEndian16(bytes_.data() + 2 * i));
+        if (!kept.empty()) {
+            std::memcpy(kept.data(), bytes_.data(), kept.size_bytes());  // little-endian units, as stored
         }
         bytes_ = bytes_.subspan(static_cast<size_t>(stored) * 2);
         return true;
