@@ -37,6 +37,8 @@ SettingsFileStream::SettingsFileStream(SettingsFileStream&& other) noexcept
     if (window_inline_) {
         std::copy_n(other.inline_window_.data(), window_size_, inline_window_.data());
     }
+    Sync();
+    other.Sync();
 }
 
 SettingsFileStream& SettingsFileStream::operator=(SettingsFileStream&& other) noexcept {
@@ -55,6 +57,8 @@ SettingsFileStream& SettingsFileStream::operator=(SettingsFileStream&& other) no
         if (window_inline_) {
             std::copy_n(other.inline_window_.data(), window_size_, inline_window_.data());
         }
+        Sync();
+        other.Sync();
     }
     return *this;
 }
@@ -71,6 +75,7 @@ SettingsFileStream SettingsFileStream::Open(std::u16string_view path, Platform::
     } else {
         stream.ReadWholeFile();
     }
+    stream.Sync();
     return stream;
 }
 
@@ -80,6 +85,7 @@ SettingsFileStream SettingsFileStream::FromBytes(std::vector<uint8_t> bytes) {
     stream.size_ = bytes.size();
     stream.heap_window_.assign(bytes.begin(), bytes.end());
     stream.window_size_ = stream.heap_window_.size();
+    stream.Sync();
     return stream;
 }
 
@@ -93,12 +99,23 @@ void SettingsFileStream::Close() noexcept {
     window_inline_ = false;
     window_size_ = 0;
     window_start_ = 0;
+    Sync();
 }
 
 void SettingsFileStream::Seek(uint64_t offset) noexcept {
     if (open_) {
         position_ = offset;
+        Sync();
     }
+}
+
+void SettingsFileStream::Sync() noexcept {
+    const uint64_t window_end =
+        window_start_ + std::min<uint64_t>(window_size_, size_ - std::min(size_, window_start_));
+    ahead_ = open_ && position_ >= window_start_ && position_ <= window_end
+                 ? std::span(WindowData() + (position_ - window_start_),
+                             static_cast<size_t>(window_end - position_))
+                 : std::span<const uint8_t>();
 }
 
 uint64_t SettingsFileStream::Remaining() const noexcept {
@@ -109,6 +126,7 @@ uint32_t SettingsFileStream::ReadU32Slow() {
     std::array<uint8_t, 4> bytes{};
     const Fetched fetched = Fetch(std::as_writable_bytes(std::span(bytes)));
     failed_ = failed_ || fetched.error;
+    Sync();
     return fetched.count < bytes.size() ? 0 : LoadLittleEndian32(bytes.data());
 }
 
@@ -116,6 +134,7 @@ uint16_t SettingsFileStream::ReadU16() {
     std::array<uint8_t, 2> bytes{};
     const Fetched fetched = Fetch(std::as_writable_bytes(std::span(bytes)));
     failed_ = failed_ || fetched.error;
+    Sync();
     return fetched.count < bytes.size() ? 0 : LoadLittleEndian16(bytes.data());
 }
 
@@ -138,6 +157,7 @@ void SettingsFileStream::ReadKept(std::span<std::byte> kept, uint64_t stored) {
     const bool complete = !fetched.error && fetched.count == kept.size() && Remaining() >= skipped;
     position_ = SaturatingAdd(position_, skipped);
     failed_ = failed_ || !complete;
+    Sync();
 }
 
 SettingsFileStream::Fetched SettingsFileStream::Fetch(std::span<std::byte> out) {

@@ -58,10 +58,11 @@ class SettingsFileStream {
 
     // Little-endian numbers; 0 when they do not fit in what remains.
     uint32_t ReadU32() {
-        // Most values lie inside the window already: taken from there without the general copy.
-        if (const uint8_t* bytes = InWindow(4)) {
-            position_ += 4;
-            return LoadLittleEndian32(bytes);
+        // Most values lie in the bytes ahead already: taken from there without the general copy.
+        if (ahead_.size() >= 4) {
+            const uint32_t value = LoadLittleEndian32(ahead_.data());
+            Advance(4);
+            return value;
         }
         return ReadU32Slow();
     }
@@ -76,13 +77,11 @@ class SettingsFileStream {
     // (which must not be longer); the position moves past all stored units. Fewer units than stored in
     // the file sets `failed`, and the units of `kept` that did not arrive are zero.
     void ReadText(std::span<char16_t> kept, uint64_t stored_units) {
-        if (const uint8_t* bytes = stored_units >= kept.size() && stored_units <= kMaxUnitsInWindow
-                                       ? InWindow(stored_units * 2)
-                                       : nullptr) {
+        if (stored_units >= kept.size() && stored_units <= ahead_.size() / 2) {
             if (!kept.empty()) {
-                std::memcpy(kept.data(), bytes, kept.size_bytes());  // little-endian units, as stored
+                std::memcpy(kept.data(), ahead_.data(), kept.size_bytes());  // little-endian units, as stored
             }
-            position_ += stored_units * 2;
+            Advance(static_cast<size_t>(stored_units) * 2);
             return;
         }
         ReadKept(std::as_writable_bytes(kept), stored_units * 2);
@@ -108,16 +107,15 @@ class SettingsFileStream {
     };
     using Window = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
 
-    static constexpr uint64_t kMaxUnitsInWindow = uint64_t{1} << 32;  // any text a 32-bit length can give
-
-    // The window's bytes from the position on, when `count` of them are there and inside the file.
-    const uint8_t* InWindow(uint64_t count) const noexcept {
-        const uint64_t offset = position_ - window_start_;
-        return position_ >= window_start_ && offset <= window_size_ && window_size_ - offset >= count &&
-                       count <= size_ - std::min(size_, position_)
-                   ? WindowData() + offset
-                   : nullptr;
+    // Moves past `count` bytes of those ahead (which must be there).
+    void Advance(size_t count) noexcept {
+        ahead_ = ahead_.subspan(count);
+        position_ += count;
     }
+    // Makes `ahead_` the window's bytes from the position to the window's end or the file's, whichever
+    // comes first; none when the position lies outside the window. Every change of the position, the
+    // window or the size outside Advance ends with it.
+    void Sync() noexcept;
     uint32_t ReadU32Slow();
     struct Fetched {
         size_t count = 0;    // bytes copied
@@ -148,6 +146,7 @@ class SettingsFileStream {
     bool window_inline_ = false;
     size_t window_size_ = 0;
     uint64_t window_start_ = 0;
+    std::span<const uint8_t> ahead_;  // the fast paths' bounded cursor; see Sync
 };
 
 }  // namespace Quorvane::Folioprint::PrintSettings
