@@ -22,7 +22,7 @@ using namespace RecordFields;
 using R = SettingsRecord;
 
 // The DAT3 payload items in order. A text field is stored inline: a length and its units.
-constexpr Field kItems[] = {
+const Field kItems[] = {
     &R::PaperResolution,
     &R::Version,
     TextField<&R::PaperWidthText>(),
@@ -148,16 +148,6 @@ class PayloadReader {
 
     size_t remaining() const { return bytes_.size(); }
 
-    // False, taking nothing, when fewer than 4 bytes are left.
-    bool U32(uint32_t& value) {
-        if (bytes_.size() < 4) {
-            return false;
-        }
-        value = LoadLittleEndian32(bytes_.data());
-        bytes_ = bytes_.subspan(4);
-        return true;
-    }
-
     std::optional<uint32_t> U32() {
         if (bytes_.size() < 4) {
             return std::nullopt;
@@ -238,11 +228,11 @@ PayloadResult ParseFontList(PayloadReader& reader, R& record) {
     ReplaceFontNames(record, names, count);
     // The entries start zeroed: each name's units are copied, and nothing needs clearing.
     for (FontNameEntry& entry : std::span(names, static_cast<size_t>(count))) {
-        uint32_t length = 0;
-        if (!reader.U32(length) || length > reader.remaining() / 2) {
+        const auto length = reader.U32();
+        if (!length || *length > reader.remaining() / 2) {
             return kPayloadEnded;
         }
-        reader.Units(std::span(entry.Name).first(KeptUnits(length, kFontNameUnits)), length);
+        reader.Units(std::span(entry.Name).first(KeptUnits(*length, kFontNameUnits)), *length);
     }
     return kPayloadRead;
 }
@@ -259,8 +249,7 @@ std::optional<std::array<uint32_t, N>> ParseWords(PayloadReader& reader) {
     return words;
 }
 
-// The items other than plain numbers; out of line, as each takes far longer than its dispatch.
-[[gnu::noinline]] PayloadResult ParseItem(PayloadReader& reader, R& record, const Field& field) {
+PayloadResult ParseItem(PayloadReader& reader, R& record, const Field& field) {
     return std::visit(Overloaded{
                           [&](Flag member) {
                               const auto value = reader.U32();
@@ -361,30 +350,16 @@ bool IsKnownVersion(uint32_t version) {
 PayloadResult ParseSettingsChunk(SettingsRecord& record, std::span<const uint8_t> payload,
                                  const ItemTrace* trace) {
     PayloadReader reader(payload);
-    PayloadResult parsed = kPayloadRead;
-    ForEachItem<std::size(kItems)>([&](auto index) {
-        constexpr const Field& field = kItems[decltype(index)::value];
-        if constexpr (TakesNumber(field)) {
-            uint32_t value = 0;
-            parsed = reader.U32(value) ? kPayloadRead : kPayloadEnded;
-            if (parsed == kPayloadRead) {
-                StoreNumberIn(record, std::get<field.index()>(field), value);
-            }
-        } else if constexpr (std::holds_alternative<Flag>(field)) {
-            uint32_t value = 0;
-            parsed = reader.U32(value) ? kPayloadRead : kPayloadEnded;
-            if (parsed == kPayloadRead) {
-                record.*std::get<Flag>(field) = (value & 0xFF) != 0;  // only the first byte counts
-            }
-        } else {
-            parsed = ParseItem(reader, record, field);
-        }
+    for (const Field& field : kItems) {
+        const PayloadResult parsed = ParseItem(reader, record, field);
         if (trace) {
             (*trace)(field, parsed == kPayloadEnded);
         }
-        return parsed == kPayloadRead;
-    });
-    return parsed;
+        if (parsed != kPayloadRead) {
+            return parsed;
+        }
+    }
+    return kPayloadRead;
 }
 
 LoaderResult ReadChunkedSettings(SettingsFileStream& stream, SettingsRecord* record, const ItemTrace* trace) {

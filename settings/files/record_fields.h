@@ -8,7 +8,6 @@
 #include <functional>
 #include <span>
 #include <type_traits>
-#include <utility>
 #include <variant>
 
 #include "settings/model/settings_record.h"
@@ -67,23 +66,6 @@ struct Overloaded : Visitors... {
 // Spelled out for compilers without deduction for aggregates (clang before 17).
 template <typename... Visitors>
 Overloaded(Visitors...) -> Overloaded<Visitors...>;
-
-// A field that takes one 32-bit item as a number (a flag is told apart: each format tests it its own way).
-constexpr bool TakesNumber(const Field& field) {
-    return std::holds_alternative<U32>(field) || std::holds_alternative<I32>(field) ||
-           std::holds_alternative<U16>(field) || std::holds_alternative<Image>(field);
-}
-
-// Calls `read(index)` with index = std::integral_constant<size_t, 0>, 1, ... Count - 1 in turn, until a
-// call returns false. A reader that walks its constant item table this way knows each item's kind where
-// it reads the item: the numbers, most of every file, cost no dispatch on their kind.
-template <size_t Count, typename Read>
-bool ForEachItem(Read&& read) {
-    return [&]<size_t... Index>(std::index_sequence<Index...>) {
-        return (read(std::integral_constant<size_t, Index>()) && ...);
-    }
-    (std::make_index_sequence<Count>());
-}
 
 // Told after each item a binary reader takes from a file which field the item fills, and whether the file
 // (or the chunk) ended before the item did. Lets a checker say where a file was cut short without a second
