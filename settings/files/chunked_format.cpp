@@ -311,10 +311,8 @@ ReadChunk ReadNextChunk(SettingsFileStream& stream) {
         const uint64_t start = stream.position();
         stream.ReadBytes(std::span(chunk.data.get(), held), size);
         // A file that shrank while it was read held fewer bytes: the size counts only those that arrived.
-        const uint64_t end = stream.position();
-        stream.Seek(start);
-        chunk.size = static_cast<uint32_t>(std::min<uint64_t>(held, stream.Remaining()));
-        stream.Seek(end);
+        chunk.size =
+            static_cast<uint32_t>(std::min<uint64_t>(held, stream.size() - std::min(stream.size(), start)));
     } else {
         stream.ReadBytes({}, size);
     }

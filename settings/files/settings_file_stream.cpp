@@ -130,7 +130,7 @@ uint32_t SettingsFileStream::ReadU32Slow() {
     return fetched.count < bytes.size() ? 0 : LoadLittleEndian32(bytes.data());
 }
 
-uint16_t SettingsFileStream::ReadU16() {
+uint16_t SettingsFileStream::ReadU16Slow() {
     std::array<uint8_t, 2> bytes{};
     const Fetched fetched = Fetch(std::as_writable_bytes(std::span(bytes)));
     failed_ = failed_ || fetched.error;
@@ -140,10 +140,6 @@ uint16_t SettingsFileStream::ReadU16() {
 
 void SettingsFileStream::ReadBytes(std::span<uint8_t> out) {
     ReadKept(std::as_writable_bytes(out), out.size());
-}
-
-void SettingsFileStream::ReadBytes(std::span<uint8_t> kept, uint64_t stored) {
-    ReadKept(std::as_writable_bytes(kept), stored);
 }
 
 void SettingsFileStream::ReadKept(std::span<std::byte> kept, uint64_t stored) {

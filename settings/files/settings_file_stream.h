@@ -55,6 +55,8 @@ class SettingsFileStream {
     void Seek(uint64_t offset) noexcept;
     // Bytes between the position and the end of the file (0 past the end).
     uint64_t Remaining() const noexcept;
+    // The file's size; smaller than at the open when reading found the file shorter (0 when not open).
+    uint64_t size() const noexcept { return size_; }
 
     // Little-endian numbers; 0 when they do not fit in what remains.
     uint32_t ReadU32() {
@@ -66,13 +68,29 @@ class SettingsFileStream {
         }
         return ReadU32Slow();
     }
-    uint16_t ReadU16();
+    uint16_t ReadU16() {
+        if (ahead_.size() >= 2) {
+            const uint16_t value = LoadLittleEndian16(ahead_.data());
+            Advance(2);
+            return value;
+        }
+        return ReadU16Slow();
+    }
 
     // Fills `out` from the file; a short read keeps what arrived, zeroes the rest and sets `failed`.
     void ReadBytes(std::span<uint8_t> out);
     // Reads `stored` bytes and keeps the first `kept.size()` of them (which must not be more); the
     // position moves past all of them. Fewer bytes than stored in the file sets `failed`.
-    void ReadBytes(std::span<uint8_t> kept, uint64_t stored);
+    void ReadBytes(std::span<uint8_t> kept, uint64_t stored) {
+        if (stored >= kept.size() && stored <= ahead_.size()) {
+            if (!kept.empty()) {
+                std::memcpy(kept.data(), ahead_.data(), kept.size());
+            }
+            Advance(static_cast<size_t>(stored));
+            return;
+        }
+        ReadKept(std::as_writable_bytes(kept), stored);
+    }
     // Reads a text of `stored_units` UTF-16 units and keeps the first `kept.size()` of them in `kept`
     // (which must not be longer); the position moves past all stored units. Fewer units than stored in
     // the file sets `failed`, and the units of `kept` that did not arrive are zero.
@@ -117,6 +135,7 @@ class SettingsFileStream {
     // window or the size outside Advance ends with it.
     void Sync() noexcept;
     uint32_t ReadU32Slow();
+    uint16_t ReadU16Slow();
     struct Fetched {
         size_t count = 0;    // bytes copied
         bool error = false;  // a system read error stopped the copy
