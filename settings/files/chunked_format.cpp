@@ -148,13 +148,14 @@ class PayloadReader {
 
     size_t remaining() const { return bytes_.size(); }
 
-    std::optional<uint32_t> U32() {
+    // False, taking nothing, when fewer than 4 bytes are left.
+    bool U32(uint32_t& value) {
         if (bytes_.size() < 4) {
-            return std::nullopt;
+            return false;
         }
-        const uint32_t value = LoadLittleEndian32(bytes_.data());
+        value = LoadLittleEndian32(bytes_.data());
         bytes_ = bytes_.subspan(4);
-        return value;
+        return true;
     }
 
     // Takes `stored` units, copying the first `kept.size()` of them; false (nothing taken) when the
@@ -176,43 +177,43 @@ class PayloadReader {
 
 // L = 0 stores the empty string; otherwise the field is cleared and keeps room-minus-one units. The next
 // item starts after all L stored units, whatever they hold.
-PayloadResult ParseText(PayloadReader& reader, std::span<char16_t> field) {
-    const auto length = reader.U32();
-    if (!length || *length > reader.remaining() / 2) {
+[[gnu::always_inline]] inline PayloadResult ParseText(PayloadReader& reader, std::span<char16_t> field) {
+    uint32_t length = 0;
+    if (!reader.U32(length) || length > reader.remaining() / 2) {
         return kPayloadEnded;
     }
-    if (*length == 0) {
+    if (length == 0) {
         field[0] = u'\0';
         return kPayloadRead;
     }
     // Units copies every kept unit (the length was checked against the payload); only the rest is cleared.
-    const size_t kept = KeptUnits(*length, field.size());
+    const size_t kept = KeptUnits(length, field.size());
     std::ranges::fill(field.subspan(kept), u'\0');
-    reader.Units(field.first(kept), *length);
+    reader.Units(field.first(kept), length);
     return kPayloadRead;
 }
 
-PayloadResult ParseHeapText(PayloadReader& reader, char16_t*& field) {
-    const auto length = reader.U32();
-    if (!length || *length > reader.remaining() / 2) {
+[[gnu::always_inline]] inline PayloadResult ParseHeapText(PayloadReader& reader, char16_t*& field) {
+    uint32_t length = 0;
+    if (!reader.U32(length) || length > reader.remaining() / 2) {
         return kPayloadEnded;
     }
-    char16_t* text = AllocateText(*length);
+    char16_t* text = AllocateText(length);
     if (!text) {
         return kPayloadNotAllocated;
     }
-    reader.Units(std::span(text, *length), *length);
+    reader.Units(std::span(text, length), length);
     ReplaceHeapText(field, text);
     return kPayloadRead;
 }
 
 // The array is replaced, and the count changed, only once an array for the new count exists.
-PayloadResult ParseFontList(PayloadReader& reader, R& record) {
-    const auto stored = reader.U32();
-    if (!stored) {
+[[gnu::always_inline]] inline PayloadResult ParseFontList(PayloadReader& reader, R& record) {
+    uint32_t stored = 0;
+    if (!reader.U32(stored)) {
         return kPayloadEnded;
     }
-    const auto count = static_cast<int32_t>(*stored);
+    const auto count = static_cast<int32_t>(stored);
     if (count <= 0) {
         ReplaceFontNames(record, nullptr, count);
         return kPayloadRead;
@@ -228,35 +229,36 @@ PayloadResult ParseFontList(PayloadReader& reader, R& record) {
     ReplaceFontNames(record, names, count);
     // The entries start zeroed: each name's units are copied, and nothing needs clearing.
     for (FontNameEntry& entry : std::span(names, static_cast<size_t>(count))) {
-        const auto length = reader.U32();
-        if (!length || *length > reader.remaining() / 2) {
+        uint32_t length = 0;
+        if (!reader.U32(length) || length > reader.remaining() / 2) {
             return kPayloadEnded;
         }
-        reader.Units(std::span(entry.Name).first(KeptUnits(*length, kFontNameUnits)), *length);
+        reader.Units(std::span(entry.Name).first(KeptUnits(length, kFontNameUnits)), length);
     }
     return kPayloadRead;
 }
 
 template <size_t N>
-std::optional<std::array<uint32_t, N>> ParseWords(PayloadReader& reader) {
+[[gnu::always_inline]] inline std::optional<std::array<uint32_t, N>> ParseWords(PayloadReader& reader) {
     if (reader.remaining() < 4 * N) {
         return std::nullopt;
     }
     std::array<uint32_t, N> words{};
     for (uint32_t& word : words) {
-        word = *reader.U32();
+        reader.U32(word);  // all there: checked above
     }
     return words;
 }
 
-PayloadResult ParseItem(PayloadReader& reader, R& record, const Field& field) {
+[[gnu::always_inline]] inline PayloadResult ParseItem(PayloadReader& reader, R& record, const Field& field) {
     return std::visit(Overloaded{
                           [&](Flag member) {
-                              const auto value = reader.U32();
-                              if (value) {
-                                  record.*member = (*value & 0xFF) != 0;  // only the first byte counts
+                              uint32_t value = 0;
+                              if (!reader.U32(value)) {
+                                  return kPayloadEnded;
                               }
-                              return value ? kPayloadRead : kPayloadEnded;
+                              record.*member = (value & 0xFF) != 0;  // only the first byte counts
+                              return kPayloadRead;
                           },
                           [&](Text text) { return ParseText(reader, text.get(record)); },
                           [&](HeapText member) { return ParseHeapText(reader, record.*member); },
@@ -278,11 +280,12 @@ PayloadResult ParseItem(PayloadReader& reader, R& record, const Field& field) {
                               return words ? kPayloadRead : kPayloadEnded;
                           },
                           [&](const auto& member) {
-                              const auto value = reader.U32();
-                              if (value) {
-                                  StoreNumberIn(record, member, *value);
+                              uint32_t value = 0;
+                              if (!reader.U32(value)) {
+                                  return kPayloadEnded;
                               }
-                              return value ? kPayloadRead : kPayloadEnded;
+                              StoreNumberIn(record, member, value);
+                              return kPayloadRead;
                           },
                       },
                       field);
