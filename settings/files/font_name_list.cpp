@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 
 #include "settings/files/record_fields.h"
+#include "settings/model/little_endian.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 
@@ -23,7 +25,22 @@ bool ReadFontNames(SettingsFileStream& stream, SettingsRecord& record, int32_t c
         return false;
     }
     RecordFields::ReplaceFontNames(record, names, static_cast<int32_t>(entries));
-    for (FontNameEntry& entry : std::span(names, entries)) {
+    const std::span<FontNameEntry> list(names, entries);
+    // The names that lie whole in the bytes ahead (as all do in a usual file) are taken from there with a
+    // cursor of their own; the rest, if any, through the stream's reads with their short-read rules.
+    std::span<const uint8_t> ahead = stream.ahead();
+    size_t taken = 0;
+    for (; taken < list.size() && ahead.size() >= 4; ++taken) {
+        const uint32_t length = LoadLittleEndian32(ahead.data());
+        if (length > (ahead.size() - 4) / 2) {
+            break;
+        }
+        const size_t kept = RecordFields::KeptUnits(length, kFontNameUnits);
+        std::memcpy(list[taken].Name, ahead.subspan(4).data(), kept * sizeof(char16_t));  // zeroed entry
+        ahead = ahead.subspan(4 + size_t{length} * 2);
+    }
+    stream.Skip(stream.ahead().size() - ahead.size());
+    for (FontNameEntry& entry : list.subspan(taken)) {
         const uint32_t length = stream.ReadU32();
         stream.ReadText(std::span(entry.Name).first(RecordFields::KeptUnits(length, kFontNameUnits)), length);
     }

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 
 #include "settings/files/font_name_list.h"
 #include "settings/files/record_fields.h"
 #include "settings/model/fixed_text.h"
-#include "settings/model/little_endian.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 
@@ -243,12 +243,10 @@ int32_t UnpackNotificationName(const char16_t (*block)[128], int32_t index, char
     if (!block || !name) {
         return -1;
     }
-    // The block's bytes as stored, followed by one zero byte.
-    std::array<uint8_t, sizeof(*block) + 1> bytes{};
-    for (size_t i = 0; i < std::size(*block); ++i) {
-        bytes[2 * i] = static_cast<uint8_t>((*block)[i] & 0xFF);
-        bytes[2 * i + 1] = static_cast<uint8_t>((*block)[i] >> 8);
-    }
+    // The block's bytes as stored (little-endian units), followed by one zero byte.
+    std::array<uint8_t, sizeof(*block) + 1> bytes;
+    std::memcpy(bytes.data(), *block, sizeof(*block));
+    bytes.back() = 0;
     const int32_t count = bytes[2];
     if (index >= count) {
         (*name)[0] = u'\0';
@@ -257,7 +255,7 @@ int32_t UnpackNotificationName(const char16_t (*block)[128], int32_t index, char
     if (bytes[0] != 0 || bytes[1] != 0 || index < 0) {
         return -2;
     }
-    std::array<char16_t, 255> text{};
+    std::array<char16_t, 255> text;
     size_t text_units = 0;
     size_t at = 3;
     for (int32_t entry = 0; entry <= index; ++entry) {
@@ -266,9 +264,7 @@ int32_t UnpackNotificationName(const char16_t (*block)[128], int32_t index, char
         // An entry running past the copy keeps the whole units that are in it.
         const size_t available = at < bytes.size() ? (bytes.size() - at) / 2 : 0;
         text_units = std::min(length, available);
-        for (size_t unit = 0; unit < text_units; ++unit) {
-            text[unit] = static_cast<char16_t>(LoadLittleEndian16(bytes.data() + at + 2 * unit));
-        }
+        std::memcpy(text.data(), bytes.data() + at, text_units * sizeof(char16_t));
         at += 2 * length;
     }
     if (text_units >= std::size(*name)) {

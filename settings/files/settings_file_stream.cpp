@@ -102,22 +102,6 @@ void SettingsFileStream::Close() noexcept {
     Sync();
 }
 
-void SettingsFileStream::Seek(uint64_t offset) noexcept {
-    if (open_) {
-        position_ = offset;
-        Sync();
-    }
-}
-
-void SettingsFileStream::Sync() noexcept {
-    const uint64_t window_end =
-        window_start_ + std::min<uint64_t>(window_size_, size_ - std::min(size_, window_start_));
-    ahead_ = open_ && position_ >= window_start_ && position_ <= window_end
-                 ? std::span(WindowData() + (position_ - window_start_),
-                             static_cast<size_t>(window_end - position_))
-                 : std::span<const uint8_t>();
-}
-
 uint64_t SettingsFileStream::Remaining() const noexcept {
     return open_ && position_ < size_ ? size_ - position_ : 0;
 }

@@ -52,11 +52,21 @@ class SettingsFileStream {
 
     uint64_t position() const noexcept { return position_; }
     // Any position is allowed, also one past the end; reads from there find nothing.
-    void Seek(uint64_t offset) noexcept;
+    void Seek(uint64_t offset) noexcept {
+        if (open_) {
+            position_ = offset;
+            Sync();
+        }
+    }
     // Bytes between the position and the end of the file (0 past the end).
     uint64_t Remaining() const noexcept;
     // The file's size; smaller than at the open when reading found the file shorter (0 when not open).
     uint64_t size() const noexcept { return size_; }
+    // The bytes from the position on that are in memory already: all that remain of a usual settings file,
+    // but possibly fewer than Remaining(). A reader may take them directly and then Skip past them.
+    std::span<const uint8_t> ahead() const noexcept { return ahead_; }
+    // Moves past `count` of the bytes ahead (no further than they reach).
+    void Skip(size_t count) noexcept { Advance(std::min(count, ahead_.size())); }
 
     // Little-endian numbers; 0 when they do not fit in what remains.
     uint32_t ReadU32() {
@@ -133,7 +143,15 @@ class SettingsFileStream {
     // Makes `ahead_` the window's bytes from the position to the window's end or the file's, whichever
     // comes first; none when the position lies outside the window. Every change of the position, the
     // window or the size outside Advance ends with it.
-    void Sync() noexcept;
+    void Sync() noexcept {
+        const uint64_t in_file = size_ - std::min(size_, window_start_);
+        const uint64_t window_end = window_start_ + std::min<uint64_t>(window_size_, in_file);
+        ahead_ = open_ && position_ >= window_start_ && position_ <= window_end
+                     ? std::span(WindowData(), window_size_)
+                           .subspan(static_cast<size_t>(position_ - window_start_),
+                                    static_cast<size_t>(window_end - position_))
+                     : std::span<const uint8_t>();
+    }
     uint32_t ReadU32Slow();
     uint16_t ReadU16Slow();
     struct Fetched {
