@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
 #include <string_view>
 
 namespace Quorvane::Folioprint::PrintSettings {
@@ -26,11 +25,10 @@ std::u16string_view FieldText(const char16_t (&field)[N]) {
     return std::u16string_view(field, std::find(field, field + N, u'\0') - field);
 }
 
-// Zeroes `count` units through the C library's memset, which picks the widest stores the processor has;
-// a compiler expanding a fill of a known size inline may use a slower string instruction instead.
-[[gnu::noinline]] inline void ClearUnits(char16_t* units, size_t count) {
-    std::memset(units, 0, count * sizeof(char16_t));
-}
+// Zeroes `count` units through the C library's memset, which picks the widest stores the processor has.
+// Defined out of line: a fill whose size the compiler knows becomes a string instruction that starts
+// slowly, and clearing the record's fields is on the path of every load.
+void ClearUnits(char16_t* units, size_t count) noexcept;
 
 template <size_t N>
 void ClearText(char16_t (&field)[N]) {
