@@ -11,6 +11,7 @@
 #include "settings/files/font_name_list.h"
 #include "settings/files/record_fields.h"
 #include "settings/model/fixed_text.h"
+#include "settings/model/little_endian.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 
@@ -223,7 +224,23 @@ LoaderResult ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* reco
     }
     ReleaseSettingsRecord(record);
     const uint64_t end = stream.position() + stream.Remaining();
+    // Without a trace, numbers and flags (most of the items) are taken from the bytes in memory through a
+    // cursor of the loop's own, which stays in registers; the stream catches up before any other item.
+    std::span<const uint8_t> ahead = stream.ahead();
     for (const Field& field : kItems) {
+        if (!trace && ahead.size() >= 4) {
+            if (const Flag* flag = std::get_if<Flag>(&field)) {
+                record->** flag = LoadLittleEndian32(ahead.data()) != 0;
+                ahead = ahead.subspan(4);
+                continue;
+            }
+            if (TakesNumber(field)) {
+                StoreNumber(*record, field, LoadLittleEndian32(ahead.data()));
+                ahead = ahead.subspan(4);
+                continue;
+            }
+        }
+        stream.Skip(stream.ahead().size() - ahead.size());
         const bool failed_before = stream.failed();
         if (!ReadItem(stream, *record, field)) {
             return kNotLoaded;
@@ -231,7 +248,9 @@ LoaderResult ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* reco
         if (trace) {
             (*trace)(field, stream.position() > end || (stream.failed() && !failed_before));
         }
+        ahead = stream.ahead();
     }
+    stream.Skip(stream.ahead().size() - ahead.size());
     if (stream.failed()) {
         return kReadFailed;
     }
