@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "tests/platform/test_folder.h"
 #include "tests/settings/format_fixtures.h"
 #include "tests/settings/record_helpers.h"
 
@@ -232,6 +235,65 @@ TEST(InlineFormatTest, FileEndingAtAnItemBoundaryReadsZeros) {
     EXPECT_EQ(r->ZOrder, 0u);
     EXPECT_EQ(r->WatermarkStyle, 0u);
     EXPECT_EQ(r->OpenPDF, 1u);  // derived fields are filled
+}
+
+// A record's bytes with its owned pointers taken out, and what they held: equal for two reads that filled
+// every field, text and font name alike.
+struct FlatRecord {
+    std::vector<uint8_t> bytes;
+    std::vector<std::u16string> texts;
+    bool operator==(const FlatRecord&) const = default;
+};
+
+FlatRecord ReadFlat(SettingsFileStream stream) {
+    SettingsRecord record;
+    std::memset(static_cast<void*>(&record), 0, sizeof record);  // the padding too, for the byte comparison
+    InitSettingsRecord(&record);
+    EXPECT_EQ(ReadInlineSettings(stream, &record), kLoaded);
+    FlatRecord flat;
+    for (char16_t** text :
+         {&record.Title, &record.Subject, &record.Keywords, &record.Author, &record.Comment, &record.Creator,
+          &record.SummaryAuxText, &record.SummaryAuxText2, &record.ExtraText}) {
+        flat.texts.push_back(HeapText(*text));
+    }
+    for (const FontNameEntry& entry : std::span(record.FontNames, record.FontNames ? record.FontCount : 0)) {
+        flat.texts.push_back(TextOf(entry.Name));
+    }
+    SettingsRecord copy;
+    std::memcpy(static_cast<void*>(&copy), &record, sizeof record);
+    ReleaseSettingsRecord(&record);
+    for (char16_t** text : {&copy.Title, &copy.Subject, &copy.Keywords, &copy.Author, &copy.Comment,
+                            &copy.Creator, &copy.SummaryAuxText, &copy.SummaryAuxText2, &copy.ExtraText}) {
+        *text = nullptr;
+    }
+    copy.FontNames = nullptr;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&copy);
+    flat.bytes.assign(bytes, bytes + sizeof copy);
+    return flat;
+}
+
+// A file larger than the stream's window is read a window at a time. Wherever the window ends among the
+// numbers, flags, texts and font names after a long title, the record is the one read from memory.
+TEST(InlineFormatTest, ItemsAcrossTheWindowsEdgeReadAsFromMemory) {
+    constexpr size_t kWindow = 64 * 1024;  // what the stream buffers at a time
+    constexpr int kTitle = 36;
+    std::vector<std::u16string> fonts;
+    for (int i = 0; i < 24; ++i) {
+        fonts.push_back(u"Font " +
+                        std::u16string(static_cast<size_t>(i % 7) + 1, static_cast<char16_t>(u'a' + i)));
+    }
+    const auto items = InlineItems().Fonts(fonts);
+    const size_t title_start = items.OffsetOf(kTitle);
+    const size_t tail = items.Build().size() - items.OffsetOf(kTitle + 1);
+    Testing::TestFolder folder;
+    for (size_t before_edge = 0; before_edge < tail; before_edge += 6) {
+        const size_t title_units = (kWindow - before_edge - title_start - 4) / 2;
+        const ByteWriter file =
+            InlineItems().Fonts(fonts).Text(kTitle, std::u16string(title_units, u'T')).Build();
+        const std::u16string path = folder.WriteFile(u"edge.printSetting3", file.str());
+        SCOPED_TRACE(before_edge);
+        EXPECT_TRUE(ReadFlat(SettingsFileStream::Open(path)) == ReadFlat(StreamOf(file)));
+    }
 }
 
 TEST(InlineFormatTest, ShortTextFailsAfterReadingEverything) {
