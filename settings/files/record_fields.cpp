@@ -20,11 +20,6 @@ char16_t* AllocateText(size_t units) {
     return text;
 }
 
-void ReplaceHeapText(char16_t*& field, char16_t* text) {
-    std::free(field);
-    field = text;
-}
-
 void ReplaceFontNames(Record& record, FontNameEntry* names, int32_t count) {
     std::free(record.FontNames);
     record.FontNames = names;

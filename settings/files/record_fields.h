@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <span>
 #include <type_traits>
@@ -107,7 +108,12 @@ inline size_t KeptUnits(uint64_t stored, size_t room) {
 // null. Only the terminator is set: the caller writes every unit.
 char16_t* AllocateText(size_t units);
 // Frees what `field` held and makes it own `text`.
-void ReplaceHeapText(char16_t*& field, char16_t* text);
+inline void ReplaceHeapText(char16_t*& field, char16_t* text) {
+    if (field) {  // as a record from the loader holds none, most loads call no free here
+        std::free(field);
+    }
+    field = text;
+}
 // Frees the font-name array and makes the record own `names` with `count` entries.
 void ReplaceFontNames(Record& record, FontNameEntry* names, int32_t count);
 
