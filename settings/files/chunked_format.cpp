@@ -175,6 +175,9 @@ class PayloadReader {
     std::span<const uint8_t> bytes_;
 };
 
+// The parsing helpers below are forced inline into the item loop: with no call taking the cursor's
+// address, it stays in registers.
+
 // L = 0 stores the empty string; otherwise the field is cleared and keeps room-minus-one units. The next
 // item starts after all L stored units, whatever they hold.
 [[gnu::always_inline]] inline PayloadResult ParseText(PayloadReader& reader, std::span<char16_t> field) {
