@@ -230,7 +230,7 @@ LoaderResult ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* reco
     for (const Field& field : kItems) {
         if (!trace && ahead.size() >= 4) {
             if (const Flag* flag = std::get_if<Flag>(&field)) {
-                record->** flag = LoadLittleEndian32(ahead.data()) != 0;
+                record->*(*flag) = LoadLittleEndian32(ahead.data()) != 0;
                 ahead = ahead.subspan(4);
                 continue;
             }
