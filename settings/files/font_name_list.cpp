@@ -39,7 +39,7 @@ bool ReadFontNames(SettingsFileStream& stream, SettingsRecord& record, int32_t c
         std::memcpy(list[taken].Name, ahead.subspan(4).data(), kept * sizeof(char16_t));  // zeroed entry
         ahead = ahead.subspan(4 + size_t{length} * 2);
     }
-    stream.Skip(stream.ahead().size() - ahead.size());
+    stream.SkipTo(ahead);
     for (FontNameEntry& entry : list.subspan(taken)) {
         const uint32_t length = stream.ReadU32();
         stream.ReadText(std::span(entry.Name).first(RecordFields::KeptUnits(length, kFontNameUnits)), length);

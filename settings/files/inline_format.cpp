@@ -240,7 +240,7 @@ LoaderResult ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* reco
                 continue;
             }
         }
-        stream.Skip(stream.ahead().size() - ahead.size());
+        stream.SkipTo(ahead);
         const bool failed_before = stream.failed();
         if (!ReadItem(stream, *record, field)) {
             return kNotLoaded;
@@ -250,7 +250,7 @@ LoaderResult ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* reco
         }
         ahead = stream.ahead();
     }
-    stream.Skip(stream.ahead().size() - ahead.size());
+    stream.SkipTo(ahead);
     if (stream.failed()) {
         return kReadFailed;
     }

@@ -106,20 +106,15 @@ uint64_t SettingsFileStream::Remaining() const noexcept {
     return open_ && position_ < size_ ? size_ - position_ : 0;
 }
 
-uint32_t SettingsFileStream::ReadU32Slow() {
+uint32_t SettingsFileStream::ReadNumberSlow(size_t width) {
     std::array<uint8_t, 4> bytes{};
-    const Fetched fetched = Fetch(std::as_writable_bytes(std::span(bytes)));
+    const Fetched fetched = Fetch(std::as_writable_bytes(std::span(bytes).first(width)));
     failed_ = failed_ || fetched.error;
     Sync();
-    return fetched.count < bytes.size() ? 0 : LoadLittleEndian32(bytes.data());
-}
-
-uint16_t SettingsFileStream::ReadU16Slow() {
-    std::array<uint8_t, 2> bytes{};
-    const Fetched fetched = Fetch(std::as_writable_bytes(std::span(bytes)));
-    failed_ = failed_ || fetched.error;
-    Sync();
-    return fetched.count < bytes.size() ? 0 : LoadLittleEndian16(bytes.data());
+    if (fetched.count < width) {
+        return 0;
+    }
+    return width == 4 ? LoadLittleEndian32(bytes.data()) : LoadLittleEndian16(bytes.data());
 }
 
 void SettingsFileStream::ReadBytes(std::span<uint8_t> out) {

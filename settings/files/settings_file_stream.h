@@ -63,29 +63,17 @@ class SettingsFileStream {
     // The file's size; smaller than at the open when reading found the file shorter (0 when not open).
     uint64_t size() const noexcept { return size_; }
     // The bytes from the position on that are in memory already: all that remain of a usual settings file,
-    // but possibly fewer than Remaining(). A reader may take them directly and then Skip past them.
+    // but possibly fewer than Remaining(). A reader may take them through a cursor of its own and then
+    // catch the stream up with SkipTo.
     std::span<const uint8_t> ahead() const noexcept { return ahead_; }
-    // Moves past `count` of the bytes ahead (no further than they reach).
-    void Skip(size_t count) noexcept { Advance(std::min(count, ahead_.size())); }
+    // Moves to where `rest` begins; `rest` is what a reader's cursor has left of ahead() (at most all of it).
+    void SkipTo(std::span<const uint8_t> rest) noexcept {
+        Advance(ahead_.size() - std::min(rest.size(), ahead_.size()));
+    }
 
     // Little-endian numbers; 0 when they do not fit in what remains.
-    uint32_t ReadU32() {
-        // Most values lie in the bytes ahead already: taken from there without the general copy.
-        if (ahead_.size() >= 4) {
-            const uint32_t value = LoadLittleEndian32(ahead_.data());
-            Advance(4);
-            return value;
-        }
-        return ReadU32Slow();
-    }
-    uint16_t ReadU16() {
-        if (ahead_.size() >= 2) {
-            const uint16_t value = LoadLittleEndian16(ahead_.data());
-            Advance(2);
-            return value;
-        }
-        return ReadU16Slow();
-    }
+    uint32_t ReadU32() { return ReadNumber<uint32_t>(); }
+    uint16_t ReadU16() { return ReadNumber<uint16_t>(); }
 
     // Fills `out` from the file; a short read keeps what arrived, zeroes the rest and sets `failed`.
     void ReadBytes(std::span<uint8_t> out);
@@ -152,8 +140,26 @@ class SettingsFileStream {
                                     static_cast<size_t>(window_end - position_))
                      : std::span<const uint8_t>();
     }
-    uint32_t ReadU32Slow();
-    uint16_t ReadU16Slow();
+    template <typename Number>
+    Number ReadNumber() {
+        // Most values lie in the bytes ahead already: taken from there without the general copy.
+        if (ahead_.size() >= sizeof(Number)) {
+            const Number value = LoadNumber<Number>(ahead_.data());
+            Advance(sizeof(Number));
+            return value;
+        }
+        return static_cast<Number>(ReadNumberSlow(sizeof(Number)));
+    }
+    template <typename Number>
+    static Number LoadNumber(const uint8_t* bytes) noexcept {
+        if constexpr (sizeof(Number) == 4) {
+            return LoadLittleEndian32(bytes);
+        } else {
+            return LoadLittleEndian16(bytes);
+        }
+    }
+    // A number of `width` bytes (2 or 4) that is not whole in the bytes ahead; 0 when the file ends first.
+    uint32_t ReadNumberSlow(size_t width);
     struct Fetched {
         size_t count = 0;    // bytes copied
         bool error = false;  // a system read error stopped the copy

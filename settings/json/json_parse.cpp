@@ -138,11 +138,7 @@ class TreeBuilder {
         TreeBuilder child(&items.back(), depth_left_, too_deep_, item_at, positions_);
         const bool parsed = picojson::_parse(child, in);
         if (!parsed && positions_) {
-            // Appended piecewise: gcc 12 at -O3 warns falsely (-Wrestrict) on "[" + std::to_string(...).
-            std::string step = "[";
-            step += std::to_string(index);
-            step += ']';
-            positions_->stop_path.insert(positions_->stop_path.begin(), std::move(step));
+            positions_->stop_path.insert(positions_->stop_path.begin(), "[" + std::to_string(index) + "]");
         }
         return parsed;
     }
@@ -165,7 +161,8 @@ class TreeBuilder {
         }
         // Documents list their members in order, so the new one normally goes last; a repeated name still
         // gives the member already there, as members[key] would.
-        TreeBuilder child(&members.try_emplace(members.end(), key)->second, depth_left_, too_deep_, member_at, positions_);
+        TreeBuilder child(&members.try_emplace(members.end(), key)->second, depth_left_, too_deep_, member_at,
+                          positions_);
         const bool parsed = picojson::_parse(child, in);
         if (!parsed && positions_) {
             positions_->stop_path.insert(positions_->stop_path.begin(), key);

@@ -327,17 +327,6 @@ TEST_F(RemoteInputTest, ASectionSmallerThanTheRecordIsNotUsed) {
     }
 }
 
-}  // namespace
-}  // namespace Quorvane::Folioprint::Testing
-
-namespace Quorvane::Folioprint::Testing {
-namespace {
-
-using Platform::unique_bstr;
-using Platform::unique_com;
-using Platform::unique_handle;
-using Clock = std::chrono::steady_clock;
-
 // A caller's device path is "not found" at once: the server neither probes nor opens it, so a pipe whose
 // server never writes cannot hold it.
 TEST_F(RemoteInputTest, DevicePathsAnswerNotFoundAtOnce) {
