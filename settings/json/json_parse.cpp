@@ -1,7 +1,12 @@
+// Parsing one JSON value from a stream into the library's tree, within a nesting limit, noting positions
+// for the checker.
+
 #include "settings/json/json_parse.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
+#include <streambuf>
 #include <string>
 #include <type_traits>
 
@@ -10,6 +15,80 @@ namespace Quorvane::Folioprint::PrintSettings::Json {
 namespace {
 
 using StreamIter = std::istreambuf_iterator<char>;
+
+// The stream's bytes a block at a time, so that the parser takes characters from memory rather than
+// through the stream buffer's calls.
+class StreamBlocks {
+  public:
+    explicit StreamBlocks(std::streambuf* buffer) : buffer_(buffer) {}
+    StreamBlocks(const StreamBlocks&) = delete;
+    StreamBlocks& operator=(const StreamBlocks&) = delete;
+
+    // The next block as [at, end); false at the end of the stream.
+    bool Next(const char*& at, const char*& end) {
+        const std::streamsize got =
+            buffer_->sgetn(block_.data(), static_cast<std::streamsize>(block_.size()));
+        if (got <= 0) {
+            return false;
+        }
+        at = block_.data();
+        end = at + got;
+        return true;
+    }
+
+    // Sets the stream back over the last `unread` bytes handed out, as if they had never been read.
+    void GiveBack(size_t unread) {
+        if (unread != 0) {
+            buffer_->pubseekoff(-static_cast<std::streamoff>(unread), std::ios::cur, std::ios::in);
+        }
+    }
+
+  private:
+    std::streambuf* buffer_;
+    std::array<char, 4096> block_;
+};
+
+// The parser's iterator over the blocks. The parser only ever compares it with its end (a default-made
+// iterator); reaching the end of a block there loads the next one.
+class BlockIterator {
+  public:
+    BlockIterator() = default;
+    explicit BlockIterator(StreamBlocks* blocks) : blocks_(blocks) {}
+
+    char operator*() const { return *at_; }
+    BlockIterator& operator++() {
+        ++at_;
+        return *this;
+    }
+    bool operator==(const BlockIterator& /*end*/) const {
+        return at_ == end_ && !(blocks_ && blocks_->Next(at_, end_));
+    }
+    bool operator!=(const BlockIterator& end) const { return !(*this == end); }
+    size_t unread() const { return static_cast<size_t>(end_ - at_); }
+
+  private:
+    StreamBlocks* blocks_ = nullptr;
+    mutable const char* at_ = nullptr;
+    mutable const char* end_ = nullptr;
+};
+
+// The parser's input over the blocks. When it goes, the stream is set back to just after the last
+// character the parser took, so nothing after the value counts as read, whether the parse ended or threw.
+class BlockInput : public picojson::input<BlockIterator> {
+  public:
+    explicit BlockInput(StreamBlocks* blocks)
+        : picojson::input<BlockIterator>(BlockIterator(blocks), BlockIterator()), blocks_(blocks) {}
+    BlockInput(const BlockInput&) = delete;
+    BlockInput& operator=(const BlockInput&) = delete;
+    ~BlockInput() {
+        // The character under the iterator counts as taken once the parser has looked at it.
+        const size_t unread = cur_.unread();
+        blocks_->GiveBack(consumed_ && unread != 0 ? unread - 1 : unread);
+    }
+
+  private:
+    StreamBlocks* blocks_;
+};
 
 // Follows the text as the parser passes over it: the position of the character under the iterator, and
 // where the string passed over last began (a member's name, once its colon has been read).
@@ -214,7 +293,8 @@ const ValuePositions* ValuePositions::Member(std::string_view member) const {
 ParseOutcome ParseTree(std::istream& in, picojson::value* tree) {
     bool too_deep = false;
     TreeBuilder builder(tree, kMaxNesting, &too_deep);
-    picojson::input<StreamIter> input(StreamIter(in.rdbuf()), StreamIter());
+    StreamBlocks blocks(in.rdbuf());
+    BlockInput input(&blocks);
     const bool complete = picojson::_parse(builder, input);
     if (too_deep) {
         return ParseOutcome::kTooDeep;

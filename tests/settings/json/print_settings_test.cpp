@@ -88,6 +88,33 @@ TEST(PrintSettingsProbeTest, StreamTypeReadsTextNumbers) {
     EXPECT_EQ(settings.ProbeStreamType(empty), kFormatUnknown);
 }
 
+// A document longer than the blocks the reader takes the stream in, with escapes and two-byte characters
+// across the blocks' edges, reads whole from a file and from memory; the stream then stands just after the
+// document, with what follows it untouched.
+TEST(PrintSettingsStreamTest, ALongDocumentReadsWholeAndNothingAfterItIsTaken) {
+    std::string name;
+    std::u16string expected;
+    while (name.size() < 20000) {
+        name += "ab\\u00e9\xC3\xA9\\n";
+        expected += u"ab\u00e9\u00e9\n";
+    }
+    const std::string document =
+        Document(R"({"PSComment": [], "PSName": ")" + name + R"(", "General": {"Scale": 50}})");
+    const std::string after = " trailing bytes";
+    const TestFolder folder;
+    std::ifstream from_file(std::filesystem::path(folder.WriteFile(u"long.json", document + after)),
+                            std::ios::binary);
+    std::istringstream from_memory(document + after);
+    for (std::istream* in :
+         {static_cast<std::istream*>(&from_file), static_cast<std::istream*>(&from_memory)}) {
+        PrintSettings_impl settings;
+        ASSERT_EQ(settings.ReadJsonStream(*in, false), kResultOk);
+        EXPECT_EQ(settings.PSName, expected);
+        EXPECT_EQ(settings.General.data().Scale, 50u);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(*in), std::istreambuf_iterator<char>()), after);
+    }
+}
+
 TEST(PrintSettingsLoadTest, ResultCodes) {
     const TestFolder folder;
     struct Case {
