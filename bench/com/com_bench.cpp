@@ -414,7 +414,9 @@ int Run(const std::wstring& out, int starts, int calls) {
 
 int wmain(int argc, wchar_t** argv) {
     std::wstring out;
-    int starts = 10;
+    // A cold start under Wine takes from one to several times its usual time: enough samples that the
+    // median stays on the usual one.
+    int starts = 25;
     int calls = 2000;
     for (int i = 1; i < argc; ++i) {
         const std::wstring_view argument = argv[i];
