@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <bit>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "settings/files/byte_cursor.h"
+#include "settings/files/font_name_list.h"
 #include "settings/files/record_fields.h"
-#include "settings/model/little_endian.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 
@@ -141,46 +141,12 @@ const Field kItems[] = {
     &R::ExtraValue,
 };
 
-// A bounded cursor over one payload: nothing is taken that is not there.
-class PayloadReader {
-  public:
-    explicit PayloadReader(std::span<const uint8_t> bytes) : bytes_(bytes) {}
-
-    size_t remaining() const { return bytes_.size(); }
-
-    // False, taking nothing, when fewer than 4 bytes are left.
-    bool U32(uint32_t& value) {
-        if (bytes_.size() < 4) {
-            return false;
-        }
-        value = LoadLittleEndian32(bytes_.data());
-        bytes_ = bytes_.subspan(4);
-        return true;
-    }
-
-    // Takes `stored` units, copying the first `kept.size()` of them; false (nothing taken) when the
-    // payload holds fewer.
-    bool Units(std::span<char16_t> kept, uint64_t stored) {
-        if (stored > bytes_.size() / 2) {
-            return false;
-        }
-        if (!kept.empty()) {
-            std::memcpy(kept.data(), bytes_.data(), kept.size_bytes());  // little-endian units, as stored
-        }
-        bytes_ = bytes_.subspan(static_cast<size_t>(stored) * 2);
-        return true;
-    }
-
-  private:
-    std::span<const uint8_t> bytes_;
-};
-
 // The parsing helpers below are forced inline into the item loop: with no call taking the cursor's
 // address, it stays in registers.
 
 // L = 0 stores the empty string; otherwise the field is cleared and keeps room-minus-one units. The next
 // item starts after all L stored units, whatever they hold.
-[[gnu::always_inline]] inline PayloadResult ParseText(PayloadReader& reader, std::span<char16_t> field) {
+[[gnu::always_inline]] inline PayloadResult ParseText(ByteCursor& reader, std::span<char16_t> field) {
     uint32_t length = 0;
     if (!reader.U32(length) || length > reader.remaining() / 2) {
         return kPayloadEnded;
@@ -196,7 +162,7 @@ class PayloadReader {
     return kPayloadRead;
 }
 
-[[gnu::always_inline]] inline PayloadResult ParseHeapText(PayloadReader& reader, char16_t*& field) {
+[[gnu::always_inline]] inline PayloadResult ParseHeapText(ByteCursor& reader, char16_t*& field) {
     uint32_t length = 0;
     if (!reader.U32(length) || length > reader.remaining() / 2) {
         return kPayloadEnded;
@@ -211,7 +177,7 @@ class PayloadReader {
 }
 
 // The array is replaced, and the count changed, only once an array for the new count exists.
-[[gnu::always_inline]] inline PayloadResult ParseFontList(PayloadReader& reader, R& record) {
+[[gnu::always_inline]] inline PayloadResult ParseFontList(ByteCursor& reader, R& record) {
     uint32_t stored = 0;
     if (!reader.U32(stored)) {
         return kPayloadEnded;
@@ -232,17 +198,15 @@ class PayloadReader {
     ReplaceFontNames(record, names, count);
     // The entries start zeroed: each name's units are copied, and nothing needs clearing.
     for (FontNameEntry& entry : std::span(names, static_cast<size_t>(count))) {
-        uint32_t length = 0;
-        if (!reader.U32(length) || length > reader.remaining() / 2) {
+        if (!TakeFontName(reader, entry)) {
             return kPayloadEnded;
         }
-        reader.Units(std::span(entry.Name).first(KeptUnits(length, kFontNameUnits)), length);
     }
     return kPayloadRead;
 }
 
 template <size_t N>
-[[gnu::always_inline]] inline std::optional<std::array<uint32_t, N>> ParseWords(PayloadReader& reader) {
+[[gnu::always_inline]] inline std::optional<std::array<uint32_t, N>> ParseWords(ByteCursor& reader) {
     if (reader.remaining() < 4 * N) {
         return std::nullopt;
     }
@@ -253,7 +217,7 @@ template <size_t N>
     return words;
 }
 
-[[gnu::always_inline]] inline PayloadResult ParseItem(PayloadReader& reader, R& record, const Field& field) {
+[[gnu::always_inline]] inline PayloadResult ParseItem(ByteCursor& reader, R& record, const Field& field) {
     return std::visit(Overloaded{
                           [&](Flag member) {
                               uint32_t value = 0;
@@ -353,7 +317,7 @@ bool IsKnownVersion(uint32_t version) {
 
 PayloadResult ParseSettingsChunk(SettingsRecord& record, std::span<const uint8_t> payload,
                                  const ItemTrace* trace) {
-    PayloadReader reader(payload);
+    ByteCursor reader(payload);
     for (const Field& field : kItems) {
         const PayloadResult parsed = ParseItem(reader, record, field);
         if (trace) {

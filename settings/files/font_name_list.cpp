@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <span>
 
 #include "settings/files/record_fields.h"
-#include "settings/model/little_endian.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 
@@ -28,18 +26,12 @@ bool ReadFontNames(SettingsFileStream& stream, SettingsRecord& record, int32_t c
     const std::span<FontNameEntry> list(names, entries);
     // The names that lie whole in the bytes ahead (as all do in a usual file) are taken from there with a
     // cursor of their own; the rest, if any, through the stream's reads with their short-read rules.
-    std::span<const uint8_t> ahead = stream.ahead();
+    ByteCursor cursor(stream.ahead());
     size_t taken = 0;
-    for (; taken < list.size() && ahead.size() >= 4; ++taken) {
-        const uint32_t length = LoadLittleEndian32(ahead.data());
-        if (length > (ahead.size() - 4) / 2) {
-            break;
-        }
-        const size_t kept = RecordFields::KeptUnits(length, kFontNameUnits);
-        std::memcpy(list[taken].Name, ahead.subspan(4).data(), kept * sizeof(char16_t));  // zeroed entry
-        ahead = ahead.subspan(4 + size_t{length} * 2);
+    while (taken < list.size() && TakeFontName(cursor, list[taken])) {
+        ++taken;
     }
-    stream.SkipTo(ahead);
+    stream.SkipTo(cursor.rest());
     for (FontNameEntry& entry : list.subspan(taken)) {
         const uint32_t length = stream.ReadU32();
         stream.ReadText(std::span(entry.Name).first(RecordFields::KeptUnits(length, kFontNameUnits)), length);

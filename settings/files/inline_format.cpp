@@ -8,10 +8,10 @@
 #include <cstring>
 #include <span>
 
+#include "settings/files/byte_cursor.h"
 #include "settings/files/font_name_list.h"
 #include "settings/files/record_fields.h"
 #include "settings/model/fixed_text.h"
-#include "settings/model/little_endian.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 
@@ -226,21 +226,20 @@ LoaderResult ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* reco
     const uint64_t end = stream.position() + stream.Remaining();
     // Without a trace, numbers and flags (most of the items) are taken from the bytes in memory through a
     // cursor of the loop's own, which stays in registers; the stream catches up before any other item.
-    std::span<const uint8_t> ahead = stream.ahead();
+    ByteCursor cursor(stream.ahead());
     for (const Field& field : kItems) {
-        if (!trace && ahead.size() >= 4) {
-            if (const Flag* flag = std::get_if<Flag>(&field)) {
-                record->*(*flag) = LoadLittleEndian32(ahead.data()) != 0;
-                ahead = ahead.subspan(4);
+        uint32_t value = 0;
+        if (!trace) {
+            if (const Flag* flag = std::get_if<Flag>(&field); flag && cursor.U32(value)) {
+                record->*(*flag) = value != 0;
                 continue;
             }
-            if (TakesNumber(field)) {
-                StoreNumber(*record, field, LoadLittleEndian32(ahead.data()));
-                ahead = ahead.subspan(4);
+            if (TakesNumber(field) && cursor.U32(value)) {
+                StoreNumber(*record, field, value);
                 continue;
             }
         }
-        stream.SkipTo(ahead);
+        stream.SkipTo(cursor.rest());
         const bool failed_before = stream.failed();
         if (!ReadItem(stream, *record, field)) {
             return kNotLoaded;
@@ -248,9 +247,9 @@ LoaderResult ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* reco
         if (trace) {
             (*trace)(field, stream.position() > end || (stream.failed() && !failed_before));
         }
-        ahead = stream.ahead();
+        cursor = ByteCursor(stream.ahead());
     }
-    stream.SkipTo(ahead);
+    stream.SkipTo(cursor.rest());
     if (stream.failed()) {
         return kReadFailed;
     }

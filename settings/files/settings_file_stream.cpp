@@ -22,23 +22,8 @@ uint64_t SaturatingAdd(uint64_t a, uint64_t b) {
 
 }  // namespace
 
-SettingsFileStream::SettingsFileStream(SettingsFileStream&& other) noexcept
-    : file_(std::move(other.file_)),
-      open_(std::exchange(other.open_, false)),
-      failed_(other.failed_),
-      size_(std::exchange(other.size_, 0)),
-      position_(std::exchange(other.position_, 0)),
-      file_position_(std::exchange(other.file_position_, 0)),
-      heap_window_(std::move(other.heap_window_)),
-      window_inline_(std::exchange(other.window_inline_, false)),
-      window_size_(std::exchange(other.window_size_, 0)),
-      window_start_(std::exchange(other.window_start_, 0)) {
-    other.heap_window_.clear();
-    if (window_inline_) {
-        std::copy_n(other.inline_window_.data(), window_size_, inline_window_.data());
-    }
-    Sync();
-    other.Sync();
+SettingsFileStream::SettingsFileStream(SettingsFileStream&& other) noexcept {
+    *this = std::move(other);
 }
 
 SettingsFileStream& SettingsFileStream::operator=(SettingsFileStream&& other) noexcept {
@@ -106,15 +91,11 @@ uint64_t SettingsFileStream::Remaining() const noexcept {
     return open_ && position_ < size_ ? size_ - position_ : 0;
 }
 
-uint32_t SettingsFileStream::ReadNumberSlow(size_t width) {
-    std::array<uint8_t, 4> bytes{};
-    const Fetched fetched = Fetch(std::as_writable_bytes(std::span(bytes).first(width)));
+bool SettingsFileStream::FetchNumber(std::span<uint8_t> bytes) {
+    const Fetched fetched = Fetch(std::as_writable_bytes(bytes));
     failed_ = failed_ || fetched.error;
     Sync();
-    if (fetched.count < width) {
-        return 0;
-    }
-    return width == 4 ? LoadLittleEndian32(bytes.data()) : LoadLittleEndian16(bytes.data());
+    return fetched.count == bytes.size();
 }
 
 void SettingsFileStream::ReadBytes(std::span<uint8_t> out) {

@@ -79,28 +79,12 @@ class SettingsFileStream {
     void ReadBytes(std::span<uint8_t> out);
     // Reads `stored` bytes and keeps the first `kept.size()` of them (which must not be more); the
     // position moves past all of them. Fewer bytes than stored in the file sets `failed`.
-    void ReadBytes(std::span<uint8_t> kept, uint64_t stored) {
-        if (stored >= kept.size() && stored <= ahead_.size()) {
-            if (!kept.empty()) {
-                std::memcpy(kept.data(), ahead_.data(), kept.size());
-            }
-            Advance(static_cast<size_t>(stored));
-            return;
-        }
-        ReadKept(std::as_writable_bytes(kept), stored);
-    }
+    void ReadBytes(std::span<uint8_t> kept, uint64_t stored) { Take(std::as_writable_bytes(kept), stored); }
     // Reads a text of `stored_units` UTF-16 units and keeps the first `kept.size()` of them in `kept`
     // (which must not be longer); the position moves past all stored units. Fewer units than stored in
     // the file sets `failed`, and the units of `kept` that did not arrive are zero.
     void ReadText(std::span<char16_t> kept, uint64_t stored_units) {
-        if (stored_units >= kept.size() && stored_units <= ahead_.size() / 2) {
-            if (!kept.empty()) {
-                std::memcpy(kept.data(), ahead_.data(), kept.size_bytes());  // little-endian units, as stored
-            }
-            Advance(static_cast<size_t>(stored_units) * 2);
-            return;
-        }
-        ReadKept(std::as_writable_bytes(kept), stored_units * 2);
+        Take(std::as_writable_bytes(kept), stored_units * 2);  // little-endian units, as stored
     }
 
   private:
@@ -148,7 +132,8 @@ class SettingsFileStream {
             Advance(sizeof(Number));
             return value;
         }
-        return static_cast<Number>(ReadNumberSlow(sizeof(Number)));
+        std::array<uint8_t, sizeof(Number)> bytes{};
+        return FetchNumber(bytes) ? LoadNumber<Number>(bytes.data()) : 0;
     }
     template <typename Number>
     static Number LoadNumber(const uint8_t* bytes) noexcept {
@@ -158,14 +143,26 @@ class SettingsFileStream {
             return LoadLittleEndian16(bytes);
         }
     }
-    // A number of `width` bytes (2 or 4) that is not whole in the bytes ahead; 0 when the file ends first.
-    uint32_t ReadNumberSlow(size_t width);
+    // Copies a number's bytes that are not all in the bytes ahead; false when the file ends first.
+    bool FetchNumber(std::span<uint8_t> bytes);
     struct Fetched {
         size_t count = 0;    // bytes copied
         bool error = false;  // a system read error stopped the copy
     };
     // Copies bytes from the position into `out` as far as the file has them and moves past all of them.
     Fetched Fetch(std::span<std::byte> out);
+    // Reads `stored` bytes, keeping the first `kept.size()`: from the bytes ahead when they are all there,
+    // otherwise through ReadKept with its short-read rules.
+    void Take(std::span<std::byte> kept, uint64_t stored) {
+        if (stored >= kept.size() && stored <= ahead_.size()) {
+            if (!kept.empty()) {
+                std::memcpy(kept.data(), ahead_.data(), kept.size());
+            }
+            Advance(static_cast<size_t>(stored));
+            return;
+        }
+        ReadKept(kept, stored);
+    }
     void ReadKept(std::span<std::byte> kept, uint64_t stored);
     // Reads directly into `out`, or refills the window, at file offset `offset`.
     bool ReadFileAt(uint64_t offset, std::span<std::byte> out, size_t* got);
