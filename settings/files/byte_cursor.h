@@ -3,9 +3,9 @@
 // A bounded cursor over bytes in memory, for the binary readers' fast paths.
 
 #include <cstdint>
-#include <cstring>
 #include <span>
 
+#include "settings/model/fixed_text.h"
 #include "settings/model/little_endian.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
@@ -21,7 +21,7 @@ class ByteCursor {
     std::span<const uint8_t> rest() const { return bytes_; }
 
     // False, taking nothing, when fewer than 4 bytes are left.
-    bool U32(uint32_t& value) {
+    [[gnu::always_inline]] bool U32(uint32_t& value) {
         if (bytes_.size() < 4) {
             return false;
         }
@@ -32,13 +32,11 @@ class ByteCursor {
 
     // Takes `stored` units, copying the first `kept.size()` of them (which must not be more); false,
     // taking and copying nothing, when fewer are left.
-    bool Units(std::span<char16_t> kept, uint64_t stored) {
+    [[gnu::always_inline]] bool Units(std::span<char16_t> kept, uint64_t stored) {
         if (stored > bytes_.size() / 2) {
             return false;
         }
-        if (!kept.empty()) {
-            std::memcpy(kept.data(), bytes_.data(), kept.size_bytes());  // little-endian units, as stored
-        }
+        CopyUnits(kept.data(), bytes_.data(), kept.size());
         bytes_ = bytes_.subspan(static_cast<size_t>(stored) * 2);
         return true;
     }

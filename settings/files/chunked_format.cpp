@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
-#include <optional>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "settings/files/byte_cursor.h"
 #include "settings/files/font_name_list.h"
 #include "settings/files/record_fields.h"
+#include "settings/model/fixed_text.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 
@@ -22,7 +24,7 @@ using namespace RecordFields;
 using R = SettingsRecord;
 
 // The DAT3 payload items in order. A text field is stored inline: a length and its units.
-const Field kItems[] = {
+constexpr Field kItems[] = {
     &R::PaperResolution,
     &R::Version,
     TextField<&R::PaperWidthText>(),
@@ -157,7 +159,7 @@ const Field kItems[] = {
     }
     // Units copies every kept unit (the length was checked against the payload); only the rest is cleared.
     const size_t kept = KeptUnits(length, field.size());
-    std::ranges::fill(field.subspan(kept), u'\0');
+    ClearUnits(field.subspan(kept));
     reader.Units(field.first(kept), length);
     return kPayloadRead;
 }
@@ -205,57 +207,70 @@ const Field kItems[] = {
     return kPayloadRead;
 }
 
-template <size_t N>
-[[gnu::always_inline]] inline std::optional<std::array<uint32_t, N>> ParseWords(ByteCursor& reader) {
+// Four floats or eight words, each copied bit for bit from a 32-bit value.
+template <typename Value, size_t N>
+[[gnu::always_inline]] inline PayloadResult ParseWords(ByteCursor& reader, Value (&values)[N]) {
     if (reader.remaining() < 4 * N) {
-        return std::nullopt;
+        return kPayloadEnded;
     }
-    std::array<uint32_t, N> words{};
-    for (uint32_t& word : words) {
+    for (Value& value : values) {
+        uint32_t word = 0;
         reader.U32(word);  // all there: checked above
+        value = std::bit_cast<Value>(word);
     }
-    return words;
+    return kPayloadRead;
 }
 
-[[gnu::always_inline]] inline PayloadResult ParseItem(ByteCursor& reader, R& record, const Field& field) {
-    return std::visit(Overloaded{
-                          [&](Flag member) {
-                              uint32_t value = 0;
-                              if (!reader.U32(value)) {
-                                  return kPayloadEnded;
-                              }
-                              record.*member = (value & 0xFF) != 0;  // only the first byte counts
-                              return kPayloadRead;
-                          },
-                          [&](Text text) { return ParseText(reader, text.get(record)); },
-                          [&](HeapText member) { return ParseHeapText(reader, record.*member); },
-                          [&](FontList) { return ParseFontList(reader, record); },
-                          [&](Box member) {
-                              const auto words = ParseWords<4>(reader);
-                              if (words) {
-                                  std::ranges::transform(*words, record.*member, [](uint32_t word) {
-                                      return std::bit_cast<float>(word);
-                                  });
-                              }
-                              return words ? kPayloadRead : kPayloadEnded;
-                          },
-                          [&](Words member) {
-                              const auto words = ParseWords<8>(reader);
-                              if (words) {
-                                  std::ranges::copy(*words, record.*member);
-                              }
-                              return words ? kPayloadRead : kPayloadEnded;
-                          },
-                          [&](const auto& member) {
-                              uint32_t value = 0;
-                              if (!reader.U32(value)) {
-                                  return kPayloadEnded;
-                              }
-                              StoreNumberIn(record, member, value);
-                              return kPayloadRead;
-                          },
-                      },
-                      field);
+// One item into the field it names; `Member` is one of the field types of RecordFields.
+template <typename Member>
+[[gnu::always_inline]] inline PayloadResult ParseItem(ByteCursor& reader, R& record, Member member) {
+    if constexpr (std::is_same_v<Member, Flag>) {
+        uint32_t value = 0;
+        if (!reader.U32(value)) {
+            return kPayloadEnded;
+        }
+        record.*member = (value & 0xFF) != 0;  // only the first byte counts
+        return kPayloadRead;
+    } else if constexpr (std::is_same_v<Member, Text>) {
+        return ParseText(reader, member.get(record));
+    } else if constexpr (std::is_same_v<Member, HeapText>) {
+        return ParseHeapText(reader, record.*member);
+    } else if constexpr (std::is_same_v<Member, FontList>) {
+        return ParseFontList(reader, record);
+    } else if constexpr (std::is_same_v<Member, Box> || std::is_same_v<Member, Words>) {
+        return ParseWords(reader, record.*member);
+    } else {
+        uint32_t value = 0;
+        if (!reader.U32(value)) {
+            return kPayloadEnded;
+        }
+        StoreNumberIn(record, member, value);
+        return kPayloadRead;
+    }
+}
+
+// Item I of the table. Its field is known when this is compiled, so the item becomes a few plain
+// instructions with no dispatch on its type at run time.
+template <size_t I>
+[[gnu::always_inline]] inline PayloadResult ParseItemAt(ByteCursor& reader, R& record,
+                                                        const ItemTrace* trace) {
+    constexpr auto member = std::get<kItems[I].index()>(kItems[I]);
+    const PayloadResult parsed = ParseItem(reader, record, member);
+    if (trace) {
+        (*trace)(kItems[I], parsed == kPayloadEnded);
+    }
+    return parsed;
+}
+
+// The items one after another, stopping at the first that is not read. The cursor is local and every
+// item is inlined, so the cursor stays in registers throughout.
+template <size_t... I>
+PayloadResult ParseItems(R& record, std::span<const uint8_t> payload, const ItemTrace* trace,
+                         std::index_sequence<I...>) {
+    ByteCursor reader(payload);
+    PayloadResult parsed = kPayloadRead;
+    static_cast<void>((((parsed = ParseItemAt<I>(reader, record, trace)) == kPayloadRead) && ...));
+    return parsed;
 }
 
 struct FreeBytes {
@@ -317,17 +332,7 @@ bool IsKnownVersion(uint32_t version) {
 
 PayloadResult ParseSettingsChunk(SettingsRecord& record, std::span<const uint8_t> payload,
                                  const ItemTrace* trace) {
-    ByteCursor reader(payload);
-    for (const Field& field : kItems) {
-        const PayloadResult parsed = ParseItem(reader, record, field);
-        if (trace) {
-            (*trace)(field, parsed == kPayloadEnded);
-        }
-        if (parsed != kPayloadRead) {
-            return parsed;
-        }
-    }
-    return kPayloadRead;
+    return ParseItems(record, payload, trace, std::make_index_sequence<std::size(kItems)>());
 }
 
 LoaderResult ReadChunkedSettings(SettingsFileStream& stream, SettingsRecord* record, const ItemTrace* trace) {

@@ -6,9 +6,13 @@
 #include <cstdlib>
 #include <optional>
 #include <span>
+#include <type_traits>
+#include <utility>
 
+#include "settings/files/byte_cursor.h"
 #include "settings/files/font_name_list.h"
 #include "settings/files/record_fields.h"
+#include "settings/model/fixed_text.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 
@@ -38,7 +42,7 @@ struct Slot {
 };
 
 // The fixed part of version 0x20005, in file order. A text field is a (length, offset) reference.
-const Slot kSlots[] = {
+constexpr Slot kSlots[] = {
     {&R::RecordTag},
     {&R::PaperResolution},
     {&R::Version},
@@ -168,7 +172,7 @@ void StoreAbsent(R& record, const Slot& slot) {
     }
     std::visit(Overloaded{
                    [&](Flag member) { record.*member = *slot.absent != 0; },
-                   [&](Text text) { std::ranges::fill(text.get(record), u'\0'); },
+                   [&](Text text) { ClearUnits(text.get(record)); },
                    [&](const auto&) { StoreNumber(record, slot.field, *slot.absent); },
                },
                slot.field);
@@ -179,7 +183,7 @@ void ReadReferencedText(SettingsFileStream& stream, std::span<char16_t> field) {
     const uint32_t offset = stream.ReadU32();
     const size_t kept = KeptUnits(length, field.size());
     // The kept units are all written below (a short read zeroes them); only the rest is cleared here.
-    std::ranges::fill(field.subspan(kept), u'\0');
+    ClearUnits(field.subspan(kept));
     if (kept == 0) {
         return;
     }
@@ -249,6 +253,125 @@ bool ReadSlot(SettingsFileStream& stream, R& record, const Slot& slot) {
                       slot.field);
 }
 
+// What a usual file offers without going through the stream: a cursor over the fixed part's bytes from the
+// slot on, and the whole file, which the texts are referenced into, when all of it is in memory.
+struct InMemory {
+    ByteCursor fixed;
+    std::span<const uint8_t> file;  // empty when the file is not all in memory
+};
+
+// A text's units when they all lie in the file; false, taking nothing, when the stream must read them.
+[[gnu::always_inline]] inline bool TakeReferencedUnits(std::span<const uint8_t> file, uint32_t offset,
+                                                       std::span<char16_t> out) {
+    return offset <= file.size() && ByteCursor(file.subspan(offset)).Units(out, out.size());
+}
+
+[[gnu::always_inline]] inline bool TakeReferencedText(InMemory& bytes, std::span<char16_t> field) {
+    ByteCursor slot = bytes.fixed;
+    uint32_t length = 0;
+    uint32_t offset = 0;
+    if (!slot.U32(length) || !slot.U32(offset)) {
+        return false;
+    }
+    const size_t kept = KeptUnits(length, field.size());
+    if (kept != 0 && !TakeReferencedUnits(bytes.file, offset, field.first(kept))) {
+        return false;
+    }
+    ClearUnits(field.subspan(kept));
+    bytes.fixed = slot;
+    return true;
+}
+
+[[gnu::always_inline]] inline bool TakeReferencedHeapText(InMemory& bytes, char16_t*& field) {
+    ByteCursor slot = bytes.fixed;
+    uint32_t length = 0;
+    uint32_t offset = 0;
+    if (!slot.U32(length) || !slot.U32(offset) ||
+        (length != 0 && (offset > bytes.file.size() || length > (bytes.file.size() - offset) / 2))) {
+        return false;
+    }
+    ReplaceHeapText(field, nullptr);
+    if (length != 0) {
+        if (char16_t* text = AllocateText(length)) {
+            ReplaceHeapText(field, text);
+            static_cast<void>(
+                TakeReferencedUnits(bytes.file, offset, std::span(text, length)));  // checked above
+        }
+    }
+    bytes.fixed = slot;
+    return true;
+}
+
+// A slot taken from memory: true when it was; false, taking nothing, when the stream must read it (the
+// bytes are not in memory, or the slot is the font list).
+template <typename Member>
+[[gnu::always_inline]] inline bool TakeSlot(InMemory& bytes, R& record, Member member,
+                                            std::optional<uint32_t> replaced) {
+    if constexpr (std::is_same_v<Member, Text>) {
+        return TakeReferencedText(bytes, member.get(record));
+    } else if constexpr (std::is_same_v<Member, HeapText>) {
+        return TakeReferencedHeapText(bytes, record.*member);
+    } else if constexpr (std::is_same_v<Member, FontList>) {
+        return false;
+    } else {
+        uint32_t value = 0;
+        if (!bytes.fixed.U32(value)) {
+            return false;
+        }
+        if constexpr (std::is_same_v<Member, Flag>) {
+            record.*member = value != 0;
+        } else {
+            StoreNumberIn(record, member, replaced.value_or(value));
+        }
+        return true;
+    }
+}
+
+struct Reading {
+    SettingsFileStream& stream;
+    R& record;
+    uint8_t version_bit;
+    const ItemTrace* trace;
+    uint64_t end;  // the end of the file when reading began
+    InMemory bytes;
+};
+
+// A slot through the stream, with its short-read rules; the bytes in memory are taken up again after it.
+[[gnu::noinline]] bool ReadSlotFromStream(Reading& reading, const Slot& slot) {
+    SettingsFileStream& stream = reading.stream;
+    stream.SkipTo(reading.bytes.fixed.rest());
+    const bool failed_before = stream.failed();
+    if (!ReadSlot(stream, reading.record, slot)) {
+        return false;
+    }
+    if (reading.trace) {
+        (*reading.trace)(slot.field, stream.position() > reading.end || (stream.failed() && !failed_before));
+    }
+    reading.bytes.fixed = ByteCursor(stream.ahead());
+    return true;
+}
+
+// Slot I of the table. Its field is known when this is compiled, so a slot taken from memory is a few
+// plain instructions with no dispatch on its type at run time. False when reading has to stop.
+template <size_t I>
+[[gnu::always_inline]] inline bool ReadSlotAt(Reading& reading) {
+    constexpr const Slot& slot = kSlots[I];
+    if (!(slot.versions & reading.version_bit)) {
+        StoreAbsent(reading.record, slot);
+        return true;
+    }
+    constexpr auto member = std::get<slot.field.index()>(slot.field);
+    if (!reading.trace && TakeSlot(reading.bytes, reading.record, member, slot.replaced)) {
+        return true;
+    }
+    return ReadSlotFromStream(reading, slot);
+}
+
+template <size_t... I>
+bool ReadSlots(Reading& reading, std::index_sequence<I...>) {
+    return (ReadSlotAt<I>(reading) && ...);
+}
+
 }  // namespace
 
 LoaderResult ReadIndexedSettings(SettingsFileStream& stream, SettingsRecord* record, uint32_t version,
@@ -259,20 +382,17 @@ LoaderResult ReadIndexedSettings(SettingsFileStream& stream, SettingsRecord* rec
     ReleaseSettingsRecord(record);
     stream.Seek(0);
     const uint64_t end = stream.Remaining();
-    const uint8_t bit = VersionBit(version);
-    for (const Slot& slot : kSlots) {
-        if (!(slot.versions & bit)) {
-            StoreAbsent(*record, slot);
-            continue;
-        }
-        const bool failed_before = stream.failed();
-        if (!ReadSlot(stream, *record, slot)) {
-            return kNotLoaded;
-        }
-        if (trace) {
-            (*trace)(slot.field, stream.position() > end || (stream.failed() && !failed_before));
-        }
+    const std::span<const uint8_t> ahead = stream.ahead();
+    Reading reading{stream,
+                    *record,
+                    VersionBit(version),
+                    trace,
+                    end,
+                    InMemory{ByteCursor(ahead), ahead.size() == end ? ahead : std::span<const uint8_t>()}};
+    if (!ReadSlots(reading, std::make_index_sequence<std::size(kSlots)>())) {
+        return kNotLoaded;
     }
+    stream.SkipTo(reading.bytes.fixed.rest());
     // Either watermark flag overrides the stored style; the picture wins.
     if (record->WatermarkTextFlag != 0) {
         record->WatermarkStyle = kWatermarkText;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <span>
+#include <type_traits>
+#include <utility>
 
 #include "settings/files/byte_cursor.h"
 #include "settings/files/font_name_list.h"
@@ -21,7 +23,7 @@ using namespace RecordFields;
 using R = SettingsRecord;
 
 // The items in file order. A text field is stored inline: a length and its units.
-const Field kItems[] = {
+constexpr Field kItems[] = {
     &R::RecordTag,
     &R::PaperResolution,
     &R::Version,
@@ -137,7 +139,7 @@ void ReadInlineText(SettingsFileStream& stream, std::span<char16_t> field) {
     const uint32_t length = stream.ReadU32();
     const size_t kept = KeptUnits(length, field.size());
     // The stream is open here, so the kept units are all written (a short read zeroes them).
-    std::ranges::fill(field.subspan(kept), u'\0');
+    ClearUnits(field.subspan(kept));
     stream.ReadText(field.first(kept), length);
 }
 
@@ -213,6 +215,97 @@ void DeriveFields(R& record) {
     UnpackNotificationName(&record.NotificationNameBlock, 3, &record.PrintEnd);
 }
 
+// An item taken from the bytes in memory: true when it was; false, taking nothing, when the stream must
+// read it (it does not lie whole in those bytes, or it is the font list).
+[[gnu::always_inline]] inline bool TakeInlineText(ByteCursor& cursor, std::span<char16_t> field) {
+    ByteCursor item = cursor;
+    uint32_t length = 0;
+    if (!item.U32(length)) {
+        return false;
+    }
+    const size_t kept = KeptUnits(length, field.size());
+    if (!item.Units(field.first(kept), length)) {
+        return false;
+    }
+    ClearUnits(field.subspan(kept));
+    cursor = item;
+    return true;
+}
+
+[[gnu::always_inline]] inline bool TakeInlineHeapText(ByteCursor& cursor, char16_t*& field) {
+    ByteCursor item = cursor;
+    uint32_t length = 0;
+    if (!item.U32(length) || length > item.remaining() / 2) {
+        return false;
+    }
+    char16_t* text = AllocateText(length);
+    ReplaceHeapText(field, text);
+    item.Units(text ? std::span(text, length) : std::span<char16_t>(), length);  // all there: checked above
+    cursor = item;
+    return true;
+}
+
+template <typename Member>
+[[gnu::always_inline]] inline bool TakeItem(ByteCursor& cursor, R& record, Member member) {
+    if constexpr (std::is_same_v<Member, Text>) {
+        return TakeInlineText(cursor, member.get(record));
+    } else if constexpr (std::is_same_v<Member, HeapText>) {
+        return TakeInlineHeapText(cursor, record.*member);
+    } else if constexpr (std::is_same_v<Member, FontList>) {
+        return false;
+    } else {
+        uint32_t value = 0;
+        if (!cursor.U32(value)) {
+            return false;
+        }
+        if constexpr (std::is_same_v<Member, Flag>) {
+            record.*member = value != 0;
+        } else {
+            StoreNumberIn(record, member, value);
+        }
+        return true;
+    }
+}
+
+struct Reading {
+    SettingsFileStream& stream;
+    R& record;
+    const ItemTrace* trace;
+    uint64_t end;       // the end of the file when reading began
+    ByteCursor cursor;  // over the bytes in memory from the item on
+};
+
+// An item through the stream, with its short-read rules; the bytes in memory are taken up again after it.
+[[gnu::noinline]] bool ReadItemFromStream(Reading& reading, const Field& field) {
+    SettingsFileStream& stream = reading.stream;
+    stream.SkipTo(reading.cursor.rest());
+    const bool failed_before = stream.failed();
+    if (!ReadItem(stream, reading.record, field)) {
+        return false;
+    }
+    if (reading.trace) {
+        (*reading.trace)(field, stream.position() > reading.end || (stream.failed() && !failed_before));
+    }
+    reading.cursor = ByteCursor(stream.ahead());
+    return true;
+}
+
+// Item I of the table. Its field is known when this is compiled, so an item taken from memory is a few
+// plain instructions with no dispatch on its type at run time. False when reading has to stop.
+template <size_t I>
+[[gnu::always_inline]] inline bool ReadItemAt(Reading& reading) {
+    constexpr auto member = std::get<kItems[I].index()>(kItems[I]);
+    if (!reading.trace && TakeItem(reading.cursor, reading.record, member)) {
+        return true;
+    }
+    return ReadItemFromStream(reading, kItems[I]);
+}
+
+template <size_t... I>
+bool ReadItems(Reading& reading, std::index_sequence<I...>) {
+    return (ReadItemAt<I>(reading) && ...);
+}
+
 }  // namespace
 
 LoaderResult ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* record, const ItemTrace* trace) {
@@ -223,33 +316,12 @@ LoaderResult ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* reco
         return kReadFailed;
     }
     ReleaseSettingsRecord(record);
-    const uint64_t end = stream.position() + stream.Remaining();
-    // Without a trace, numbers and flags (most of the items) are taken from the bytes in memory through a
-    // cursor of the loop's own, which stays in registers; the stream catches up before any other item.
-    ByteCursor cursor(stream.ahead());
-    for (const Field& field : kItems) {
-        uint32_t value = 0;
-        if (!trace) {
-            if (const Flag* flag = std::get_if<Flag>(&field); flag && cursor.U32(value)) {
-                record->*(*flag) = value != 0;
-                continue;
-            }
-            if (TakesNumber(field) && cursor.U32(value)) {
-                StoreNumber(*record, field, value);
-                continue;
-            }
-        }
-        stream.SkipTo(cursor.rest());
-        const bool failed_before = stream.failed();
-        if (!ReadItem(stream, *record, field)) {
-            return kNotLoaded;
-        }
-        if (trace) {
-            (*trace)(field, stream.position() > end || (stream.failed() && !failed_before));
-        }
-        cursor = ByteCursor(stream.ahead());
+    Reading reading{stream, *record, trace, stream.position() + stream.Remaining(),
+                    ByteCursor(stream.ahead())};
+    if (!ReadItems(reading, std::make_index_sequence<std::size(kItems)>())) {
+        return kNotLoaded;
     }
-    stream.SkipTo(cursor.rest());
+    stream.SkipTo(reading.cursor.rest());
     if (stream.failed()) {
         return kReadFailed;
     }
@@ -282,7 +354,7 @@ int32_t UnpackNotificationName(const char16_t (*block)[128], int32_t index, char
         // An entry running past the copy keeps the whole units that are in it.
         const size_t available = at < bytes.size() ? (bytes.size() - at) / 2 : 0;
         text_units = std::min(length, available);
-        std::memcpy(text.data(), bytes.data() + at, text_units * sizeof(char16_t));
+        CopyUnits(text.data(), bytes.data() + at, text_units);
         at += 2 * length;
     }
     if (text_units >= std::size(*name)) {

@@ -4,18 +4,27 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace Quorvane::Folioprint::PrintSettings {
 
 // Fixed-size UTF-16 fields always keep a terminating zero and never run past their end.
 
+// Zeroes `count` units through the C library's memset, which picks the widest stores the processor has.
+// Defined out of line: a fill whose size the compiler knows becomes a string instruction that starts
+// slowly, and clearing the record's fields is on the path of every load.
+void ClearUnits(char16_t* units, size_t count) noexcept;
+// Copies `count` units (as stored: little-endian, as the processor has them) through the C library's memcpy,
+// out of line for the same reason: a copy of a few dozen units would otherwise become such an instruction.
+void CopyUnits(char16_t* to, const void* from, size_t count) noexcept;
+
 // Writes at most N-1 units of `text` and a terminating zero; the rest of the field is left as it was.
 template <size_t N>
 void StoreText(char16_t (&field)[N], std::u16string_view text) {
     static_assert(N > 0);
     const size_t count = std::min(text.size(), N - 1);
-    std::copy_n(text.data(), count, field);
+    CopyUnits(field, text.data(), count);
     field[count] = u'\0';
 }
 
@@ -25,10 +34,9 @@ std::u16string_view FieldText(const char16_t (&field)[N]) {
     return std::u16string_view(field, std::find(field, field + N, u'\0') - field);
 }
 
-// Zeroes `count` units through the C library's memset, which picks the widest stores the processor has.
-// Defined out of line: a fill whose size the compiler knows becomes a string instruction that starts
-// slowly, and clearing the record's fields is on the path of every load.
-void ClearUnits(char16_t* units, size_t count) noexcept;
+inline void ClearUnits(std::span<char16_t> units) noexcept {
+    ClearUnits(units.data(), units.size());
+}
 
 template <size_t N>
 void ClearText(char16_t (&field)[N]) {
