@@ -327,49 +327,66 @@ template <typename Member>
     }
 }
 
-struct Reading {
-    SettingsFileStream& stream;
-    R& record;
-    uint8_t version_bit;
-    const ItemTrace* trace;
-    uint64_t end;  // the end of the file when reading began
-    InMemory bytes;
-};
-
-// A slot through the stream, with its short-read rules; the bytes in memory are taken up again after it.
-[[gnu::noinline]] bool ReadSlotFromStream(Reading& reading, const Slot& slot) {
-    SettingsFileStream& stream = reading.stream;
-    stream.SkipTo(reading.bytes.fixed.rest());
-    const bool failed_before = stream.failed();
-    if (!ReadSlot(stream, reading.record, slot)) {
-        return false;
+// Slot by slot through the stream, telling the trace after each slot.
+bool ReadTracedSlots(SettingsFileStream& stream, R& record, uint8_t version_bit, const ItemTrace& trace) {
+    const uint64_t end = stream.Remaining();
+    for (const Slot& slot : kSlots) {
+        if (!(slot.versions & version_bit)) {
+            StoreAbsent(record, slot);
+            continue;
+        }
+        const bool failed_before = stream.failed();
+        if (!ReadSlot(stream, record, slot)) {
+            return false;
+        }
+        trace(slot.field, stream.position() > end || (stream.failed() && !failed_before));
     }
-    if (reading.trace) {
-        (*reading.trace)(slot.field, stream.position() > reading.end || (stream.failed() && !failed_before));
-    }
-    reading.bytes.fixed = ByteCursor(stream.ahead());
     return true;
+}
+
+// A slot through the stream from where `at` stands, with the stream's short-read rules. Returns the bytes
+// in memory after it; none when reading has to stop.
+[[gnu::noinline]] std::optional<ByteCursor> ReadSlotFromStream(SettingsFileStream& stream, R& record,
+                                                               const Slot& slot, ByteCursor at) {
+    stream.SkipTo(at.rest());
+    if (!ReadSlot(stream, record, slot)) {
+        return std::nullopt;
+    }
+    return ByteCursor(stream.ahead());
 }
 
 // Slot I of the table. Its field is known when this is compiled, so a slot taken from memory is a few
 // plain instructions with no dispatch on its type at run time. False when reading has to stop.
 template <size_t I>
-[[gnu::always_inline]] inline bool ReadSlotAt(Reading& reading) {
+[[gnu::always_inline]] inline bool ReadSlotAt(SettingsFileStream& stream, R& record, uint8_t version_bit,
+                                              InMemory& bytes) {
     constexpr const Slot& slot = kSlots[I];
-    if (!(slot.versions & reading.version_bit)) {
-        StoreAbsent(reading.record, slot);
-        return true;
+    if constexpr (slot.versions != kAll) {
+        if (!(slot.versions & version_bit)) {
+            StoreAbsent(record, slot);
+            return true;
+        }
     }
     constexpr auto member = std::get<slot.field.index()>(slot.field);
-    if (!reading.trace && TakeSlot(reading.bytes, reading.record, member, slot.replaced)) {
+    if (TakeSlot(bytes, record, member, slot.replaced)) {
         return true;
     }
-    return ReadSlotFromStream(reading, slot);
+    const std::optional<ByteCursor> after = ReadSlotFromStream(stream, record, slot, bytes.fixed);
+    if (after) {
+        bytes.fixed = *after;
+    }
+    return after.has_value();
 }
 
+// Every slot in order; the bytes in memory are the function's own, so the cursor stays in registers.
+// Returns what is left of them after the fixed part; none when reading had to stop.
 template <size_t... I>
-bool ReadSlots(Reading& reading, std::index_sequence<I...>) {
-    return (ReadSlotAt<I>(reading) && ...);
+std::optional<ByteCursor> ReadSlots(SettingsFileStream& stream, R& record, uint8_t version_bit,
+                                    InMemory bytes, std::index_sequence<I...>) {
+    if (!(ReadSlotAt<I>(stream, record, version_bit, bytes) && ...)) {
+        return std::nullopt;
+    }
+    return bytes.fixed;
 }
 
 }  // namespace
@@ -381,18 +398,22 @@ LoaderResult ReadIndexedSettings(SettingsFileStream& stream, SettingsRecord* rec
     }
     ReleaseSettingsRecord(record);
     stream.Seek(0);
-    const uint64_t end = stream.Remaining();
-    const std::span<const uint8_t> ahead = stream.ahead();
-    Reading reading{stream,
-                    *record,
-                    VersionBit(version),
-                    trace,
-                    end,
-                    InMemory{ByteCursor(ahead), ahead.size() == end ? ahead : std::span<const uint8_t>()}};
-    if (!ReadSlots(reading, std::make_index_sequence<std::size(kSlots)>())) {
-        return kNotLoaded;
+    const uint8_t version_bit = VersionBit(version);
+    if (trace) {
+        if (!ReadTracedSlots(stream, *record, version_bit, *trace)) {
+            return kNotLoaded;
+        }
+    } else {
+        const std::span<const uint8_t> ahead = stream.ahead();
+        const InMemory bytes{ByteCursor(ahead),
+                             ahead.size() == stream.Remaining() ? ahead : std::span<const uint8_t>()};
+        const std::optional<ByteCursor> rest =
+            ReadSlots(stream, *record, version_bit, bytes, std::make_index_sequence<std::size(kSlots)>());
+        if (!rest) {
+            return kNotLoaded;
+        }
+        stream.SkipTo(rest->rest());
     }
-    stream.SkipTo(reading.bytes.fixed.rest());
     // Either watermark flag overrides the stored style; the picture wins.
     if (record->WatermarkTextFlag != 0) {
         record->WatermarkStyle = kWatermarkText;

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -267,43 +268,54 @@ template <typename Member>
     }
 }
 
-struct Reading {
-    SettingsFileStream& stream;
-    R& record;
-    const ItemTrace* trace;
-    uint64_t end;       // the end of the file when reading began
-    ByteCursor cursor;  // over the bytes in memory from the item on
-};
-
-// An item through the stream, with its short-read rules; the bytes in memory are taken up again after it.
-[[gnu::noinline]] bool ReadItemFromStream(Reading& reading, const Field& field) {
-    SettingsFileStream& stream = reading.stream;
-    stream.SkipTo(reading.cursor.rest());
-    const bool failed_before = stream.failed();
-    if (!ReadItem(stream, reading.record, field)) {
-        return false;
+// Item by item through the stream, telling the trace after each item.
+bool ReadTracedItems(SettingsFileStream& stream, R& record, const ItemTrace& trace) {
+    const uint64_t end = stream.position() + stream.Remaining();
+    for (const Field& field : kItems) {
+        const bool failed_before = stream.failed();
+        if (!ReadItem(stream, record, field)) {
+            return false;
+        }
+        trace(field, stream.position() > end || (stream.failed() && !failed_before));
     }
-    if (reading.trace) {
-        (*reading.trace)(field, stream.position() > reading.end || (stream.failed() && !failed_before));
-    }
-    reading.cursor = ByteCursor(stream.ahead());
     return true;
+}
+
+// An item through the stream from where `at` stands, with the stream's short-read rules. Returns the bytes
+// in memory after it; none when reading has to stop.
+[[gnu::noinline]] std::optional<ByteCursor> ReadItemFromStream(SettingsFileStream& stream, R& record,
+                                                               const Field& field, ByteCursor at) {
+    stream.SkipTo(at.rest());
+    if (!ReadItem(stream, record, field)) {
+        return std::nullopt;
+    }
+    return ByteCursor(stream.ahead());
 }
 
 // Item I of the table. Its field is known when this is compiled, so an item taken from memory is a few
 // plain instructions with no dispatch on its type at run time. False when reading has to stop.
 template <size_t I>
-[[gnu::always_inline]] inline bool ReadItemAt(Reading& reading) {
+[[gnu::always_inline]] inline bool ReadItemAt(SettingsFileStream& stream, R& record, ByteCursor& cursor) {
     constexpr auto member = std::get<kItems[I].index()>(kItems[I]);
-    if (!reading.trace && TakeItem(reading.cursor, reading.record, member)) {
+    if (TakeItem(cursor, record, member)) {
         return true;
     }
-    return ReadItemFromStream(reading, kItems[I]);
+    const std::optional<ByteCursor> after = ReadItemFromStream(stream, record, kItems[I], cursor);
+    if (after) {
+        cursor = *after;
+    }
+    return after.has_value();
 }
 
+// Every item in order; the cursor is the function's own, so it stays in registers. Returns what is left
+// of the bytes in memory after the last item; none when reading had to stop.
 template <size_t... I>
-bool ReadItems(Reading& reading, std::index_sequence<I...>) {
-    return (ReadItemAt<I>(reading) && ...);
+std::optional<ByteCursor> ReadItems(SettingsFileStream& stream, R& record, ByteCursor cursor,
+                                    std::index_sequence<I...>) {
+    if (!(ReadItemAt<I>(stream, record, cursor) && ...)) {
+        return std::nullopt;
+    }
+    return cursor;
 }
 
 }  // namespace
@@ -316,12 +328,18 @@ LoaderResult ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* reco
         return kReadFailed;
     }
     ReleaseSettingsRecord(record);
-    Reading reading{stream, *record, trace, stream.position() + stream.Remaining(),
-                    ByteCursor(stream.ahead())};
-    if (!ReadItems(reading, std::make_index_sequence<std::size(kItems)>())) {
-        return kNotLoaded;
+    if (trace) {
+        if (!ReadTracedItems(stream, *record, *trace)) {
+            return kNotLoaded;
+        }
+    } else {
+        const std::optional<ByteCursor> rest = ReadItems(stream, *record, ByteCursor(stream.ahead()),
+                                                         std::make_index_sequence<std::size(kItems)>());
+        if (!rest) {
+            return kNotLoaded;
+        }
+        stream.SkipTo(rest->rest());
     }
-    stream.SkipTo(reading.cursor.rest());
     if (stream.failed()) {
         return kReadFailed;
     }
