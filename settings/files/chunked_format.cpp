@@ -249,27 +249,32 @@ template <typename Member>
     }
 }
 
-// Item I of the table. Its field is known when this is compiled, so the item becomes a few plain
-// instructions with no dispatch on its type at run time.
-template <size_t I>
-[[gnu::always_inline]] inline PayloadResult ParseItemAt(ByteCursor& reader, R& record,
-                                                        const ItemTrace* trace) {
-    constexpr auto member = std::get<kItems[I].index()>(kItems[I]);
-    const PayloadResult parsed = ParseItem(reader, record, member);
-    if (trace) {
-        (*trace)(kItems[I], parsed == kPayloadEnded);
+// Item by item, telling the trace after each item.
+PayloadResult ParseTracedItems(R& record, std::span<const uint8_t> payload, const ItemTrace& trace) {
+    ByteCursor reader(payload);
+    for (const Field& field : kItems) {
+        const PayloadResult parsed =
+            std::visit([&](auto member) { return ParseItem(reader, record, member); }, field);
+        trace(field, parsed == kPayloadEnded);
+        if (parsed != kPayloadRead) {
+            return parsed;
+        }
     }
-    return parsed;
+    return kPayloadRead;
 }
 
-// The items one after another, stopping at the first that is not read. The cursor is local and every
-// item is inlined, so the cursor stays in registers throughout.
+// The field of item I, as its own type.
+template <size_t I>
+constexpr auto kItemField = std::get<kItems[I].index()>(kItems[I]);
+
+// Every item in order, stopping at the first that is not read. Each item's field is known when this is
+// compiled, so an item is a few plain instructions with no dispatch on its type at run time; the cursor
+// is the function's own and stays in registers.
 template <size_t... I>
-PayloadResult ParseItems(R& record, std::span<const uint8_t> payload, const ItemTrace* trace,
-                         std::index_sequence<I...>) {
+PayloadResult ParseItems(R& record, std::span<const uint8_t> payload, std::index_sequence<I...>) {
     ByteCursor reader(payload);
     PayloadResult parsed = kPayloadRead;
-    static_cast<void>((((parsed = ParseItemAt<I>(reader, record, trace)) == kPayloadRead) && ...));
+    static_cast<void>((((parsed = ParseItem(reader, record, kItemField<I>)) == kPayloadRead) && ...));
     return parsed;
 }
 
@@ -332,7 +337,8 @@ bool IsKnownVersion(uint32_t version) {
 
 PayloadResult ParseSettingsChunk(SettingsRecord& record, std::span<const uint8_t> payload,
                                  const ItemTrace* trace) {
-    return ParseItems(record, payload, trace, std::make_index_sequence<std::size(kItems)>());
+    return trace ? ParseTracedItems(record, payload, *trace)
+                 : ParseItems(record, payload, std::make_index_sequence<std::size(kItems)>());
 }
 
 LoaderResult ReadChunkedSettings(SettingsFileStream& stream, SettingsRecord* record, const ItemTrace* trace) {
