@@ -88,12 +88,6 @@ void StoreNumberIn(Record& record, const Member& member, uint32_t value) {
     }
 }
 
-// A field that takes one 32-bit item as a number (flags, which each format tests its own way, are not).
-constexpr bool TakesNumber(const Field& field) {
-    return std::holds_alternative<U32>(field) || std::holds_alternative<I32>(field) ||
-           std::holds_alternative<U16>(field) || std::holds_alternative<Image>(field);
-}
-
 // Stores a 32-bit item into a numeric field; a field that is not numeric is left alone.
 inline void StoreNumber(Record& record, const Field& field, uint32_t value) {
     std::visit([&](const auto& member) { StoreNumberIn(record, member, value); }, field);
