@@ -12,6 +12,7 @@
 #include "settings/files/byte_cursor.h"
 #include "settings/files/font_name_list.h"
 #include "settings/files/record_fields.h"
+#include "settings/files/stream_items.h"
 #include "settings/model/fixed_text.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
@@ -335,24 +336,11 @@ bool ReadTracedSlots(SettingsFileStream& stream, R& record, uint8_t version_bit,
             StoreAbsent(record, slot);
             continue;
         }
-        const bool failed_before = stream.failed();
-        if (!ReadSlot(stream, record, slot)) {
+        if (!ReadAndTrace(stream, record, slot, ReadSlot, slot.field, end, trace)) {
             return false;
         }
-        trace(slot.field, stream.position() > end || (stream.failed() && !failed_before));
     }
     return true;
-}
-
-// A slot through the stream from where `at` stands, with the stream's short-read rules. Returns the bytes
-// in memory after it; none when reading has to stop.
-[[gnu::noinline]] std::optional<ByteCursor> ReadSlotFromStream(SettingsFileStream& stream, R& record,
-                                                               const Slot& slot, ByteCursor at) {
-    stream.SkipTo(at.rest());
-    if (!ReadSlot(stream, record, slot)) {
-        return std::nullopt;
-    }
-    return ByteCursor(stream.ahead());
 }
 
 // Slot I of the table. Its field is known when this is compiled, so a slot taken from memory is a few
@@ -371,7 +359,7 @@ template <size_t I>
     if (TakeSlot(bytes, record, member, slot.replaced)) {
         return true;
     }
-    const std::optional<ByteCursor> after = ReadSlotFromStream(stream, record, slot, bytes.fixed);
+    const std::optional<ByteCursor> after = ReadThroughStream(stream, record, slot, bytes.fixed, ReadSlot);
     if (after) {
         bytes.fixed = *after;
     }

@@ -14,6 +14,7 @@
 #include "settings/files/byte_cursor.h"
 #include "settings/files/font_name_list.h"
 #include "settings/files/record_fields.h"
+#include "settings/files/stream_items.h"
 #include "settings/model/fixed_text.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
@@ -272,24 +273,11 @@ template <typename Member>
 bool ReadTracedItems(SettingsFileStream& stream, R& record, const ItemTrace& trace) {
     const uint64_t end = stream.position() + stream.Remaining();
     for (const Field& field : kItems) {
-        const bool failed_before = stream.failed();
-        if (!ReadItem(stream, record, field)) {
+        if (!ReadAndTrace(stream, record, field, ReadItem, field, end, trace)) {
             return false;
         }
-        trace(field, stream.position() > end || (stream.failed() && !failed_before));
     }
     return true;
-}
-
-// An item through the stream from where `at` stands, with the stream's short-read rules. Returns the bytes
-// in memory after it; none when reading has to stop.
-[[gnu::noinline]] std::optional<ByteCursor> ReadItemFromStream(SettingsFileStream& stream, R& record,
-                                                               const Field& field, ByteCursor at) {
-    stream.SkipTo(at.rest());
-    if (!ReadItem(stream, record, field)) {
-        return std::nullopt;
-    }
-    return ByteCursor(stream.ahead());
 }
 
 // Item I of the table. Its field is known when this is compiled, so an item taken from memory is a few
@@ -300,7 +288,7 @@ template <size_t I>
     if (TakeItem(cursor, record, member)) {
         return true;
     }
-    const std::optional<ByteCursor> after = ReadItemFromStream(stream, record, kItems[I], cursor);
+    const std::optional<ByteCursor> after = ReadThroughStream(stream, record, kItems[I], cursor, ReadItem);
     if (after) {
         cursor = *after;
     }
