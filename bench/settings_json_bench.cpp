@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "picojson.h"
+#include "settings/json/json_library.h"
 #include "settings/model/print_settings.h"
 #include "tests/settings/filled_settings.h"
 

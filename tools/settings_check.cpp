@@ -8,7 +8,6 @@
 #include <system_error>
 #include <vector>
 
-#include "picojson.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "settings/catalog/settings_folders.h"
@@ -18,6 +17,7 @@
 #include "settings/files/inline_format.h"
 #include "settings/files/settings_file_loader.h"
 #include "settings/json/json_check.h"
+#include "settings/json/json_library.h"
 #include "tools/binary_check.h"
 #include "tools/settings_tool.h"
 

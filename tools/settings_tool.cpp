@@ -5,7 +5,6 @@
 #include <span>
 #include <string_view>
 
-#include "picojson.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "settings/catalog/product_dir.h"
@@ -14,6 +13,7 @@
 #include "settings/catalog/settings_search.h"
 #include "settings/files/administrator.h"
 #include "settings/files/settings_file_loader.h"
+#include "settings/json/json_library.h"
 #include "settings/json/json_schema.h"
 #include "settings/model/print_settings.h"
 #include "tools/settings_check.h"

@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "picojson.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "settings/catalog/product_dir.h"
+#include "settings/json/json_library.h"
 #include "settings/model/file_signatures.h"
 
 namespace Quorvane::Folioprint::Administrator {

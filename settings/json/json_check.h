@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "picojson.h"
+#include "settings/json/json_library.h"
 #include "settings/json/json_parse.h"
 
 namespace Quorvane::Folioprint::PrintSettings::Json {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "picojson.h"
+#include "settings/json/json_library.h"
 
 namespace Quorvane::Folioprint::PrintSettings::Json {
 

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "picojson.h"
+#include "settings/json/json_library.h"
 #include "settings/json/json_members.h"
 #include "settings/json/json_parse.h"
 #include "settings/json/json_values.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "picojson.h"
+#include "settings/json/json_library.h"
 
 namespace Quorvane::Folioprint::PrintSettings::Json {
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "picojson.h"
+#include "settings/json/json_library.h"
 #include "settings/json/json_members.h"
 #include "settings/json/json_values.h"
 #include "settings/model/file_signatures.h"

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "picojson.h"
+#include "settings/json/json_library.h"
 #include "settings/model/print_settings.h"
 #include "tests/docs/doc_text.h"
 #include "tools/settings_doc_tables.h"

@@ -9,11 +9,11 @@
 #include <sstream>
 #include <vector>
 
-#include "picojson.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "settings/files/chunked_format.h"
 #include "settings/files/indexed_format.h"
+#include "settings/json/json_library.h"
 #include "settings/model/print_settings.h"
 #include "tests/platform/test_folder.h"
 #include "tests/settings/catalog/settings_locations.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "picojson.h"
+#include "settings/json/json_library.h"
 #include "settings/model/print_settings.h"
 #include "tests/settings/filled_settings.h"
 #include "tests/settings/json_documents.h"
