@@ -159,7 +159,7 @@ constexpr Field kItems[] = {
     }
     // Units copies every kept unit (the length was checked against the payload); only the rest is cleared.
     const size_t kept = KeptUnits(length, field.size());
-    ClearUnits(field.subspan(kept));
+    ClearUnitsAfter(field, kept);
     reader.Units(field.first(kept), length);
     return kPayloadRead;
 }

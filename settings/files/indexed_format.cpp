@@ -184,7 +184,7 @@ void ReadReferencedText(SettingsFileStream& stream, std::span<char16_t> field) {
     const uint32_t offset = stream.ReadU32();
     const size_t kept = KeptUnits(length, field.size());
     // The kept units are all written below (a short read zeroes them); only the rest is cleared here.
-    ClearUnits(field.subspan(kept));
+    ClearUnitsAfter(field, kept);
     if (kept == 0) {
         return;
     }
@@ -278,7 +278,7 @@ struct InMemory {
     if (kept != 0 && !TakeReferencedUnits(bytes.file, offset, field.first(kept))) {
         return false;
     }
-    ClearUnits(field.subspan(kept));
+    ClearUnitsAfter(field, kept);
     bytes.fixed = slot;
     return true;
 }

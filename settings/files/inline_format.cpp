@@ -141,7 +141,7 @@ void ReadInlineText(SettingsFileStream& stream, std::span<char16_t> field) {
     const uint32_t length = stream.ReadU32();
     const size_t kept = KeptUnits(length, field.size());
     // The stream is open here, so the kept units are all written (a short read zeroes them).
-    ClearUnits(field.subspan(kept));
+    ClearUnitsAfter(field, kept);
     stream.ReadText(field.first(kept), length);
 }
 
@@ -229,7 +229,7 @@ void DeriveFields(R& record) {
     if (!item.Units(field.first(kept), length)) {
         return false;
     }
-    ClearUnits(field.subspan(kept));
+    ClearUnitsAfter(field, kept);
     cursor = item;
     return true;
 }

@@ -94,7 +94,7 @@ inline void StoreNumber(Record& record, const Field& field, uint32_t value) {
 }
 
 // Units of a stored text of `stored` units that a field of `room` units keeps (room minus one at most).
-inline size_t KeptUnits(uint64_t stored, size_t room) {
+[[gnu::always_inline]] inline size_t KeptUnits(uint64_t stored, size_t room) {
     return static_cast<size_t>(std::min<uint64_t>(stored, room - 1));
 }
 
@@ -102,7 +102,7 @@ inline size_t KeptUnits(uint64_t stored, size_t room) {
 // null. Only the terminator is set: the caller writes every unit.
 char16_t* AllocateText(size_t units);
 // Frees what `field` held and makes it own `text`.
-inline void ReplaceHeapText(char16_t*& field, char16_t* text) {
+[[gnu::always_inline]] inline void ReplaceHeapText(char16_t*& field, char16_t* text) {
     if (field) {  // as a record from the loader holds none, most loads call no free here
         std::free(field);
     }

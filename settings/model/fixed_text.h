@@ -34,8 +34,15 @@ std::u16string_view FieldText(const char16_t (&field)[N]) {
     return std::u16string_view(field, std::find(field, field + N, u'\0') - field);
 }
 
-inline void ClearUnits(std::span<char16_t> units) noexcept {
+// Forced inline, as the helpers below: the readers' item code is too large for the compiler to inline
+// these small calls by itself.
+[[gnu::always_inline]] inline void ClearUnits(std::span<char16_t> units) noexcept {
     ClearUnits(units.data(), units.size());
+}
+
+// Zeroes the units of `field` after the first `kept` (which must not be more than it has).
+[[gnu::always_inline]] inline void ClearUnitsAfter(std::span<char16_t> field, size_t kept) noexcept {
+    ClearUnits(field.data() + kept, field.size() - kept);
 }
 
 template <size_t N>
