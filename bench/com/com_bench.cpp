@@ -6,12 +6,13 @@
 //   BM_ComRoundTrip  one call: IsPrintFinished against the reference's Answer
 //   BM_ComServerStart the server started as the COM runtime starts it, to its class object registered and its
 //                    message loop running
-// The two sides take turns, so drift in the machine's load falls on both. Prints a table and, with
-// --out=PATH, writes the medians as a Google Benchmark JSON report (aggregate "median", the goal as the
-// counter goal_ratio) for scripts/bench. The times are wall-clock times; they stand in cpu_time too, since
-// a call's time is spent mostly in the other process.
+// The two sides take turns, so drift in the machine's load falls on both: the n-th sample of each side is
+// taken in the same turn, and the ratio is the median of those pairs' ratios. Prints a table and, with
+// --out=PATH, writes a Google Benchmark JSON report for scripts/bench: every sample as a repetition, the
+// median as the aggregate "median", the goal as the counter goal_ratio. The times are wall-clock times;
+// they stand in cpu_time too, since a call's time is spent mostly in the other process.
 //
-//   com-bench [--out=PATH] [--starts=N] [--calls=N]
+//   com-bench [--out=PATH] [--starts=N] [--server-starts=N] [--calls=N]
 // Exit codes: 0 measured; 1 a creation or call failed or a server did not end (the line before says which);
 // 2 bad arguments; 3 the run took too long.
 
@@ -122,6 +123,15 @@ struct Samples {
         return sorted.size() % 2 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2;
     }
 };
+
+// The median over the turns of ours' sample over the baseline's sample taken in the same turn.
+double PairedRatio(const Samples& ours, const Samples& baseline) {
+    Samples ratios;
+    for (size_t i = 0; i < std::min(ours.us.size(), baseline.us.size()); ++i) {
+        ratios.us.push_back(ours.us[i] / baseline.us[i]);
+    }
+    return ratios.us.empty() ? 0 : ratios.Median();
+}
 
 void Fail(const char* what, const Side& side, HRESULT result) {
     std::printf("com-bench: %s failed for %s (0x%08lx)\n", what, side.role,
@@ -310,6 +320,16 @@ bool WriteReport(const wchar_t* path, const std::vector<Result>& results) {
     }
     std::fprintf(file, "{\n  \"context\": {\"executable\": \"com-bench\", \"time\": \"wall clock\"},\n");
     std::fprintf(file, "  \"benchmarks\": [\n");
+    for (const Result& result : results) {
+        const std::vector<double>& us = result.samples->us;
+        for (size_t i = 0; i < us.size(); ++i) {
+            std::fprintf(file,
+                         "    {\"name\": \"%s\", \"run_name\": \"%s\", \"run_type\": \"iteration\", "
+                         "\"repetition_index\": %zu, \"real_time\": %.3f, \"cpu_time\": %.3f, \"time_unit\": "
+                         "\"us\"},\n",
+                         result.name.c_str(), result.name.c_str(), i, us[i], us[i]);
+        }
+    }
     for (size_t i = 0; i < results.size(); ++i) {
         const Result& result = results[i];
         const double median = result.samples->Median();
@@ -366,7 +386,7 @@ class RunBound {
     unique_handle thread_;
 };
 
-int Run(const std::wstring& out, int starts, int calls) {
+int Run(const std::wstring& out, int starts, int server_starts, int calls) {
     const RunBound bound;
     const Platform::ComApartment apartment;
     if (FAILED(apartment.result())) {
@@ -378,10 +398,11 @@ int Run(const std::wstring& out, int starts, int calls) {
     Samples creation[2];
     Samples round_trip[2];
     Samples start[2];
-    std::printf("com-bench: %d cold starts of each server, then %d calls to each\n", starts, calls);
+    std::printf("com-bench: %d cold starts of each server, then %d calls to each, then %d server starts\n",
+                starts, calls, server_starts);
     std::fflush(stdout);
     if (!MeasureCreation(starts, clock, creation) || !MeasureRoundTrips(calls, clock, round_trip) ||
-        !MeasureStart(starts, clock, start)) {
+        !MeasureStart(server_starts, clock, start)) {
         return 1;
     }
     std::vector<Result> results;
@@ -401,8 +422,8 @@ int Run(const std::wstring& out, int starts, int calls) {
     std::printf(
         "com-bench: BM_ComCreate ours/baseline %.2fx, BM_ComRoundTrip ours/baseline %.2fx, BM_ComServerStart "
         "ours/baseline %.2fx (goal %.2fx)\n",
-        creation[0].Median() / creation[1].Median(), round_trip[0].Median() / round_trip[1].Median(),
-        start[0].Median() / start[1].Median(), kGoalRatio);
+        PairedRatio(creation[0], creation[1]), PairedRatio(round_trip[0], round_trip[1]),
+        PairedRatio(start[0], start[1]), kGoalRatio);
     if (!out.empty() && !WriteReport(out.c_str(), results)) {
         std::printf("com-bench: could not write %ls\n", out.c_str());
         return 1;
@@ -417,6 +438,9 @@ int wmain(int argc, wchar_t** argv) {
     // A cold start under Wine takes from one to several times its usual time: enough samples that the
     // median stays on the usual one.
     int starts = 25;
+    // A server start alone is short beside Wine's own variation, which lets one start of a pair take up to
+    // ten times the other: more pairs, so that their median ratio holds still from run to run.
+    int server_starts = 60;
     int calls = 2000;
     for (int i = 1; i < argc; ++i) {
         const std::wstring_view argument = argv[i];
@@ -425,15 +449,17 @@ int wmain(int argc, wchar_t** argv) {
             out = argument.substr(6);
         } else if (argument.starts_with(L"--starts=")) {
             valid = PositiveNumber(argument.substr(9), &starts);
+        } else if (argument.starts_with(L"--server-starts=")) {
+            valid = PositiveNumber(argument.substr(16), &server_starts);
         } else if (argument.starts_with(L"--calls=")) {
             valid = PositiveNumber(argument.substr(8), &calls);
         } else {
             valid = false;
         }
         if (!valid) {
-            std::printf("usage: com-bench [--out=PATH] [--starts=N] [--calls=N]\n");
+            std::printf("usage: com-bench [--out=PATH] [--starts=N] [--server-starts=N] [--calls=N]\n");
             return 2;
         }
     }
-    return Run(out, starts, calls);
+    return Run(out, starts, server_starts, calls);
 }
