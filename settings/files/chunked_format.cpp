@@ -9,7 +9,6 @@
 #include <memory>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 #include "settings/files/byte_cursor.h"
 #include "settings/files/font_name_list.h"
@@ -309,23 +308,42 @@ ReadChunk ReadNextChunk(SettingsFileStream& stream) {
     return chunk;
 }
 
-// Appends the chunks to the record's list, which then owns their payloads.
-void AppendChunks(R& record, std::vector<ReadChunk>& chunks) {
-    const uint64_t count = uint64_t{record.ExtraCount} + chunks.size();
-    if (chunks.empty() || count > std::numeric_limits<uint32_t>::max()) {
-        return;
-    }
-    auto* entries = static_cast<SettingsChunk*>(
-        std::realloc(record.ExtraEntries, static_cast<size_t>(count) * sizeof(SettingsChunk)));
-    if (!entries) {
-        return;
-    }
-    record.ExtraEntries = entries;
-    for (ReadChunk& chunk : chunks) {
-        std::span(entries, static_cast<size_t>(count))[record.ExtraCount++] =
+// The record's chunk list as the reader appends to it, grown by doubling so that a file of many chunks
+// costs a few reallocations. The record owns the list and the payloads in it.
+class ChunkList {
+  public:
+    explicit ChunkList(R& record) : record_(record), capacity_(record.ExtraCount) {}
+
+    // A chunk the list cannot take (no memory, or a count past 32 bits) is dropped with its payload.
+    void Append(ReadChunk chunk) {
+        if (record_.ExtraCount == capacity_ && !Grow()) {
+            return;
+        }
+        std::span(record_.ExtraEntries, capacity_)[record_.ExtraCount++] =
             SettingsChunk{chunk.size, chunk.tag, chunk.data.release()};
     }
-}
+
+  private:
+    bool Grow() {
+        constexpr size_t kMaxEntries = std::numeric_limits<uint32_t>::max();
+        constexpr size_t kFirstCapacity = 4;  // a header chunk, the settings and the end: the usual file
+        if (capacity_ >= kMaxEntries) {
+            return false;
+        }
+        const size_t wanted = std::min(kMaxEntries, std::max(kFirstCapacity, capacity_ * 2));
+        auto* entries =
+            static_cast<SettingsChunk*>(std::realloc(record_.ExtraEntries, wanted * sizeof(SettingsChunk)));
+        if (!entries) {
+            return false;
+        }
+        record_.ExtraEntries = entries;
+        capacity_ = wanted;
+        return true;
+    }
+
+    R& record_;
+    size_t capacity_;  // entries the list has room for; the record holds ExtraCount of them
+};
 
 // The settings versions a DAT3 payload is known to carry; any other sets the record's fallback flag.
 bool IsKnownVersion(uint32_t version) {
@@ -360,15 +378,12 @@ LoaderResult ReadChunkedSettings(SettingsFileStream& stream, SettingsRecord* rec
     record->HeaderMajor = kChunkedMajorVersion;
 
     stream.Seek(kChunkedHeaderSize);
-    std::vector<ReadChunk> chunks;
-    chunks.reserve(4);  // a header chunk, the settings and the end: one allocation for the usual file
-    for (;;) {
-        chunks.push_back(ReadNextChunk(stream));
-        if (chunks.back().tag == kChunkTagEnd || chunks.back().tag == 0) {
-            break;
-        }
+    ChunkList list(*record);
+    for (bool last = false; !last;) {
+        ReadChunk chunk = ReadNextChunk(stream);
+        last = chunk.tag == kChunkTagEnd || chunk.tag == 0;
+        list.Append(std::move(chunk));
     }
-    AppendChunks(*record, chunks);
 
     for (const SettingsChunk& chunk : std::span(record->ExtraEntries, record->ExtraCount)) {
         if (chunk.Tag == kChunkTagEnd) {

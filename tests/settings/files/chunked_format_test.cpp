@@ -117,6 +117,33 @@ TEST(ChunkedFormatTest, HeaderAndChunkList) {
     EXPECT_EQ(r->PaperResolution, 1u);
 }
 
+// The list grows past its first room, and a second file read into the same record adds to what it holds.
+TEST(ChunkedFormatTest, EveryChunkIsKeptInOrder) {
+    constexpr uint32_t kChunks = 9;
+    ByteWriter file = ChunkedHeader();
+    for (uint32_t i = 0; i < kChunks; ++i) {
+        AppendChunk(file, kOtherTag + i, ByteWriter().U32(i));
+    }
+    AppendChunk(file, kChunkTagEnd, ByteWriter());
+    LoadedRecord r;
+    ASSERT_EQ(Read(file, &r.record), kLoaded);
+    ASSERT_EQ(Read(file, &r.record), kLoaded);
+    ASSERT_EQ(r->ExtraCount, 2 * (kChunks + 1));
+    for (uint32_t i = 0; i < r->ExtraCount; ++i) {
+        SCOPED_TRACE(i);
+        const SettingsChunk& chunk = r->ExtraEntries[i];
+        const uint32_t n = i % (kChunks + 1);
+        if (n == kChunks) {
+            EXPECT_EQ(chunk.Tag, kChunkTagEnd);
+            EXPECT_EQ(chunk.Data, nullptr);
+            continue;
+        }
+        EXPECT_EQ(chunk.Tag, kOtherTag + n);
+        ASSERT_EQ(chunk.Size, 4u);
+        EXPECT_EQ(chunk.Data[0], n);
+    }
+}
+
 TEST(ChunkedFormatTest, FileWithoutEndChunk) {
     ByteWriter file = ChunkedHeader();
     AppendChunk(file, kOtherTag, ByteWriter().U32(1));
