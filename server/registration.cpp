@@ -52,6 +52,10 @@ std::wstring PathOf(const Root& root, const Entry& entry) {
     return std::wstring(root.prefix) + std::wstring(entry.key);
 }
 
+REGSAM AccessOf(RegistryView view) {
+    return view == RegistryView::k64Bit ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
+}
+
 std::wstring Expand(std::wstring_view text, const std::wstring& module_path) {
     if (text == kModuleText) {
         return L"\"" + module_path + L"\"";
@@ -71,33 +75,54 @@ HRESULT FromRemovalStatus(LSTATUS status) {
     return status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND ? S_OK : FromStatus(status);
 }
 
-HRESULT WriteEntry(const Entry& entry, RegistrationScope scope, const std::wstring& module_path) {
+HRESULT WriteText(HKEY key, const wchar_t* name, const std::wstring& text) {
+    return FromStatus(::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                                       static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))));
+}
+
+HRESULT WriteEntry(const Entry& entry, RegistryView view, RegistrationScope scope,
+                   const std::wstring& module_path) {
     const Root root = RootOf(entry.hive, scope);
     unique_hkey key;
-    LSTATUS status = ::RegCreateKeyExW(root.key, PathOf(root, entry).c_str(), 0, nullptr,
-                                       REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, key.put(), nullptr);
+    const LSTATUS status =
+        ::RegCreateKeyExW(root.key, PathOf(root, entry).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                          KEY_SET_VALUE | AccessOf(view), nullptr, key.put(), nullptr);
     if (status != ERROR_SUCCESS) {
         return FromStatus(status);
     }
     if (entry.kind == Kind::kText) {
-        const std::wstring data = Expand(entry.text, module_path);
-        status = ::RegSetValueExW(key.get(), entry.value_name, 0, REG_SZ,
-                                  reinterpret_cast<const BYTE*>(data.c_str()),
-                                  static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
-    } else if (entry.kind == Kind::kNumber) {
-        status = ::RegSetValueExW(key.get(), entry.value_name, 0, REG_DWORD,
-                                  reinterpret_cast<const BYTE*>(&entry.number), sizeof(entry.number));
+        return WriteText(key.get(), entry.value_name, Expand(entry.text, module_path));
     }
-    return FromStatus(status);
+    if (entry.kind == Kind::kNumber) {
+        return FromStatus(::RegSetValueExW(key.get(), entry.value_name, 0, REG_DWORD,
+                                           reinterpret_cast<const BYTE*>(&entry.number),
+                                           sizeof(entry.number)));
+    }
+    return S_OK;
 }
 
-HRESULT RemoveEntry(const Entry& entry, RegistrationScope scope) {
+// A key with everything under it, in one view.
+HRESULT RemoveTree(HKEY root, const std::wstring& path, RegistryView view) {
+    unique_hkey key;
+    const LSTATUS status = ::RegOpenKeyExW(
+        root, path.c_str(), 0,
+        DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_SET_VALUE | AccessOf(view), key.put());
+    if (status != ERROR_SUCCESS) {
+        return FromRemovalStatus(status);
+    }
+    const HRESULT result = FromRemovalStatus(::RegDeleteTreeW(key.get(), nullptr));
+    return FAILED(result) ? result
+                          : FromRemovalStatus(::RegDeleteKeyExW(root, path.c_str(), AccessOf(view), 0));
+}
+
+HRESULT RemoveEntry(const Entry& entry, RegistryView view, RegistrationScope scope) {
     const Root root = RootOf(entry.hive, scope);
     switch (entry.removal) {
         case Removal::kKey:
-            return FromRemovalStatus(::RegDeleteKeyW(root.key, PathOf(root, entry).c_str()));
+            return FromRemovalStatus(
+                ::RegDeleteKeyExW(root.key, PathOf(root, entry).c_str(), AccessOf(view), 0));
         case Removal::kTree:
-            return FromRemovalStatus(::RegDeleteTreeW(root.key, PathOf(root, entry).c_str()));
+            return RemoveTree(root.key, PathOf(root, entry), view);
         case Removal::kWithTree:
             break;
     }
@@ -109,13 +134,15 @@ HRESULT WriteStep(Step step, RegistrationScope scope, const std::wstring& module
         if (entry.step != step) {
             continue;
         }
-        // A stale class or policy key loses whatever it held before it is written again.
-        HRESULT result = entry.removal == Removal::kTree ? RemoveEntry(entry, scope) : S_OK;
-        if (SUCCEEDED(result)) {
-            result = WriteEntry(entry, scope, module_path);
-        }
-        if (FAILED(result)) {
-            return result;
+        for (const RegistryView view : ViewsOf(entry.hive)) {
+            // A stale class or policy key loses whatever it held before it is written again.
+            HRESULT result = entry.removal == Removal::kTree ? RemoveEntry(entry, view, scope) : S_OK;
+            if (SUCCEEDED(result)) {
+                result = WriteEntry(entry, view, scope, module_path);
+            }
+            if (FAILED(result)) {
+                return result;
+            }
         }
     }
     return S_OK;
@@ -126,9 +153,11 @@ HRESULT RemoveStep(Step step, RegistrationScope scope) {
         if (entry->step != step) {
             continue;
         }
-        const HRESULT result = RemoveEntry(*entry, scope);
-        if (FAILED(result)) {
-            return result;
+        for (const RegistryView view : ViewsOf(entry->hive)) {
+            const HRESULT result = RemoveEntry(*entry, view, scope);
+            if (FAILED(result)) {
+                return result;
+            }
         }
     }
     return S_OK;
@@ -144,64 +173,98 @@ TLIBATTR LibraryAttributes(ITypeLib* library) {
     return copy;
 }
 
-bool RunsUnderWine() {
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
-// Under Wine the library is also entered for the neutral locale (see kNeutralLocale).
-std::wstring NeutralLocaleKey(const TLIBATTR& attributes) {
+// TypeLib\{LIBID}\<major>.<minor>\<locale>\<platform> in hexadecimal, as RegisterTypeLib names it.
+std::wstring PlatformKey(const TLIBATTR& attributes, std::wstring_view locale,
+                         const TypeLibraryBuild& build) {
     wchar_t library_id[39] = {};  // "{8-4-4-4-12}": 38 characters and the terminating zero
     ::StringFromGUID2(attributes.guid, library_id, static_cast<int>(std::size(library_id)));
     wchar_t version[16] = {};  // "%x.%x" of two 16-bit numbers: at most 9 characters and the zero
     ::wsprintfW(version, L"%x.%x", attributes.wMajorVerNum, attributes.wMinorVerNum);
-    return std::wstring(L"TypeLib\\") + library_id + L"\\" + version + L"\\" + std::wstring(kNeutralLocale);
+    return std::wstring(L"TypeLib\\") + library_id + L"\\" + version + L"\\" + std::wstring(locale) + L"\\" +
+           std::wstring(build.platform);
 }
 
-HRESULT WriteNeutralLocaleEntry(const TLIBATTR& attributes, const std::wstring& module_path) {
+std::wstring LocaleText(LCID locale) {
+    wchar_t text[16] = {};
+    ::wsprintfW(text, L"%lx", locale);
+    return text;
+}
+
+// The library is also entered for the neutral locale (see kNeutralLocale).
+HRESULT WriteNeutralLocaleEntry(const TLIBATTR& attributes, const TypeLibraryBuild& build,
+                                const std::wstring& build_path) {
     unique_hkey key;
-    const std::wstring path = NeutralLocaleKey(attributes) + L"\\win64";
-    LSTATUS status = ::RegCreateKeyExW(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                       KEY_SET_VALUE, nullptr, key.put(), nullptr);
-    if (status == ERROR_SUCCESS) {
-        status = ::RegSetValueExW(key.get(), nullptr, 0, REG_SZ,
-                                  reinterpret_cast<const BYTE*>(module_path.c_str()),
-                                  static_cast<DWORD>((module_path.size() + 1) * sizeof(wchar_t)));
-    }
-    return FromStatus(status);
+    const LSTATUS status =
+        ::RegCreateKeyExW(HKEY_CLASSES_ROOT, PlatformKey(attributes, kNeutralLocale, build).c_str(), 0,
+                          nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, key.put(), nullptr);
+    return status == ERROR_SUCCESS ? WriteText(key.get(), nullptr, build_path) : FromStatus(status);
+}
+
+// The neutral locale's entry of a build, and the locale's key once no build is left under it.
+void RemoveNeutralLocaleEntry(const TLIBATTR& attributes, const TypeLibraryBuild& build) {
+    std::wstring key = PlatformKey(attributes, kNeutralLocale, build);
+    ::RegDeleteKeyW(HKEY_CLASSES_ROOT, key.c_str());
+    key.resize(key.rfind(L'\\'));
+    ::RegDeleteKeyW(HKEY_CLASSES_ROOT, key.c_str());  // fails while another build is under it
+}
+
+bool Registered(const TLIBATTR& attributes, const TypeLibraryBuild& build) {
+    unique_hkey key;
+    return ::RegOpenKeyExW(HKEY_CLASSES_ROOT,
+                           PlatformKey(attributes, LocaleText(attributes.lcid), build).c_str(), 0, KEY_READ,
+                           key.put()) == ERROR_SUCCESS;
+}
+
+std::wstring BuildPath(const std::wstring& module_path, const TypeLibraryBuild& build) {
+    return module_path + std::wstring(build.resource);
 }
 
 HRESULT RegisterTypeLibrary(const std::wstring& module_path, RegistrationScope scope) {
-    std::wstring path = module_path;
-    unique_com<ITypeLib> library;
-    HRESULT result = ::LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.put());
-    if (FAILED(result)) {
-        return result;
+    for (const TypeLibraryBuild& build : kTypeLibraryBuilds) {
+        std::wstring path = BuildPath(module_path, build);
+        unique_com<ITypeLib> library;
+        HRESULT result = ::LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.put());
+        if (SUCCEEDED(result)) {
+            result = scope == RegistrationScope::kPerUser
+                         ? ::RegisterTypeLibForUser(library.get(), path.data(), nullptr)
+                         : ::RegisterTypeLib(library.get(), path.data(), nullptr);
+        }
+        if (SUCCEEDED(result)) {
+            result = WriteNeutralLocaleEntry(LibraryAttributes(library.get()), build, path);
+        }
+        if (FAILED(result)) {
+            return result;
+        }
     }
-    result = scope == RegistrationScope::kPerUser
-                 ? ::RegisterTypeLibForUser(library.get(), path.data(), nullptr)
-                 : ::RegisterTypeLib(library.get(), path.data(), nullptr);
-    if (SUCCEEDED(result) && RunsUnderWine()) {
-        result = WriteNeutralLocaleEntry(LibraryAttributes(library.get()), module_path);
-    }
-    return result;
+    return S_OK;
 }
 
 HRESULT UnregisterTypeLibrary(const std::wstring& module_path, RegistrationScope scope) {
-    unique_com<ITypeLib> library;
-    const HRESULT result = ::LoadTypeLibEx(module_path.c_str(), REGKIND_NONE, library.put());
-    if (FAILED(result)) {
-        return result;
+    // The 32-bit build first: the library's shared keys go with the last build that is removed.
+    for (auto build = kTypeLibraryBuilds.rbegin(); build != kTypeLibraryBuilds.rend(); ++build) {
+        unique_com<ITypeLib> library;
+        HRESULT result = ::LoadTypeLibEx(BuildPath(module_path, *build).c_str(), REGKIND_NONE, library.put());
+        if (FAILED(result)) {
+            return result;
+        }
+        const TLIBATTR attributes = LibraryAttributes(library.get());
+        // Ours, not RegisterTypeLib's: it goes first, so that the library's own keys go with the last build.
+        RemoveNeutralLocaleEntry(attributes, *build);
+        // A build that is not registered (a registration older than it) is already gone.
+        if (!Registered(attributes, *build)) {
+            continue;
+        }
+        result =
+            scope == RegistrationScope::kPerUser
+                ? ::UnRegisterTypeLibForUser(attributes.guid, attributes.wMajorVerNum,
+                                             attributes.wMinorVerNum, attributes.lcid, attributes.syskind)
+                : ::UnRegisterTypeLib(attributes.guid, attributes.wMajorVerNum, attributes.wMinorVerNum,
+                                      attributes.lcid, attributes.syskind);
+        if (FAILED(result)) {
+            return result;
+        }
     }
-    const TLIBATTR attributes = LibraryAttributes(library.get());
-    if (RunsUnderWine()) {
-        ::RegDeleteTreeW(HKEY_CLASSES_ROOT, NeutralLocaleKey(attributes).c_str());
-    }
-    return scope == RegistrationScope::kPerUser
-               ? ::UnRegisterTypeLibForUser(attributes.guid, attributes.wMajorVerNum, attributes.wMinorVerNum,
-                                            attributes.lcid, attributes.syskind)
-               : ::UnRegisterTypeLib(attributes.guid, attributes.wMajorVerNum, attributes.wMinorVerNum,
-                                     attributes.lcid, attributes.syskind);
+    return S_OK;
 }
 
 }  // namespace

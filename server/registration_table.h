@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace Quorvane::Folioprint::Server {
@@ -16,6 +17,20 @@ enum class RegistryHive { kClasses, kElevationPolicy };
 enum class RegistrationStep { kAppId, kClasses };
 
 enum class RegistryKind { kText, kNumber, kKeyOnly };
+
+// The registry views of a 64-bit system. The class keys are read by the COM runtime for callers of either
+// width, but a browser whose tab processes are 32-bit reads the elevation policy from the 32-bit view of the
+// machine's software key: the policy is written in both views (in the user's hive they are one key).
+enum class RegistryView { k64Bit, k32Bit };
+
+inline constexpr std::array<RegistryView, 1> kClassesViews = {RegistryView::k64Bit};
+inline constexpr std::array<RegistryView, 2> kElevationPolicyViews = {RegistryView::k64Bit,
+                                                                      RegistryView::k32Bit};
+
+constexpr std::span<const RegistryView> ViewsOf(RegistryHive hive) {
+    return hive == RegistryHive::kClasses ? std::span<const RegistryView>(kClassesViews)
+                                          : std::span<const RegistryView>(kElevationPolicyViews);
+}
 
 enum class RegistryRemoval {
     kKey,       // removed on its own at unregistration
@@ -107,8 +122,21 @@ inline constexpr TypeLibraryRegistration kTypeLibrary = {
     L"{00020424-0000-0000-C000-000000000046}",
 };
 
+// The library is built once for each width of caller and embedded in addon_helper.exe as two resources: a
+// process's type-library marshaller loads only the build registered for its own platform (a 32-bit caller
+// looks under win32 and does not fall back to win64), and without it no call crosses from that process.
+struct TypeLibraryBuild {
+    std::wstring_view platform;  // the key below the locale: TypeLib\{LIBID}\<version>\<locale>\<platform>
+    std::wstring_view resource;  // appended to the program's path to name the build; resource 1 needs none
+};
+
+inline constexpr std::array<TypeLibraryBuild, 2> kTypeLibraryBuilds = {{
+    {L"win64", L""},
+    {L"win32", L"\\2"},
+}};
+
 // Wine's type-library marshaller looks a library up only under the neutral locale, and ours is registered
-// under 0x409: under Wine the library is also entered for locale 0, or no call could cross processes.
+// under 0x409: the library is also entered for locale 0, or no call could cross processes under Wine.
 inline constexpr std::wstring_view kNeutralLocale = L"0";
 
 }  // namespace Quorvane::Folioprint::Server

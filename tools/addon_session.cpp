@@ -3,7 +3,9 @@
 // folder, publishes job options, lets driver-sim play the printer driver, waits for the job to finish and
 // shows that the server process ends after the object is released. Every step is printed with its result.
 //
-//   addon-session [--folder PATH]    the sample folder (default: a folder in the temporary folder)
+//   addon-session [--folder PATH] [--driver PATH]
+//     --folder   the sample folder (default: a folder in the temporary folder)
+//     --driver   driver-sim.exe (default: beside this program; a 32-bit build names the 64-bit build's)
 // Exit codes: 0 every step did what it should; 1 a step failed (the line before says which).
 
 #include <windows.h>
@@ -134,9 +136,9 @@ unique_handle FindServerProcess(const std::vector<DWORD>& before) {
                          : unique_handle(::OpenProcess(kServerAccess, FALSE, after.front()));
 }
 
-// driver-sim, beside this program, opens the published record, prints it and marks the job finished.
-bool RunDriver() {
-    std::wstring command = L"\"" + ProgramFolder() + L"driver-sim.exe\" --no-create --finish";
+// driver-sim opens the published record, prints it and marks the job finished.
+bool RunDriver(const std::wstring& driver) {
+    std::wstring command = L"\"" + driver + L"\" --no-create --finish";
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process = {};
@@ -160,9 +162,12 @@ bool RunDriver() {
 
 class Session {
   public:
-    explicit Session(std::wstring folder) : folder_(std::move(folder)) {}
+    Session(std::wstring folder, std::wstring driver)
+        : folder_(std::move(folder)), driver_(std::move(driver)) {}
 
     int Run() {
+        Say("The add-on's side runs in a %d-bit process; the server is a 64-bit process of its own.",
+            static_cast<int>(sizeof(void*) * 8));
         Say("1. Preparing a sample folder of settings files: %s", Utf8(folder_).c_str());
         if (!WriteSampleFolder(folder_)) {
             return Fail("the sample folder could not be written");
@@ -264,7 +269,7 @@ class Session {
 
     bool PrintWithDriver() {
         Say("6. The printer driver (driver-sim) reads the published options and marks the job finished:");
-        if (!RunDriver()) {
+        if (!RunDriver(driver_)) {
             Fail("the driver's side did not complete");
             return false;
         }
@@ -317,6 +322,7 @@ class Session {
     }
 
     std::wstring folder_;
+    std::wstring driver_;
     std::wstring first_file_;
     unique_com<Izelk_AddonHelper2> helper_;
     unique_handle server_;
@@ -326,6 +332,7 @@ class Session {
 
 int wmain(int argc, wchar_t** argv) {
     std::wstring folder = DefaultSampleFolder();
+    std::wstring driver = ProgramFolder() + L"driver-sim.exe";
     for (int i = 1; i < argc; ++i) {
         const std::wstring argument = argv[i];
         if (argument == L"--folder" && i + 1 < argc) {
@@ -333,8 +340,10 @@ int wmain(int argc, wchar_t** argv) {
             if (folder.empty() || folder.back() != L'\\') {
                 folder += L'\\';
             }
+        } else if (argument == L"--driver" && i + 1 < argc) {
+            driver = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: addon-session [--folder PATH]\n");
+            std::fprintf(stderr, "usage: addon-session [--folder PATH] [--driver PATH]\n");
             return 2;
         }
     }
@@ -343,5 +352,5 @@ int wmain(int argc, wchar_t** argv) {
         Say("FAILED: COM could not be initialised (0x%08lX)", static_cast<unsigned long>(apartment.result()));
         return 1;
     }
-    return Session(folder).Run();
+    return Session(folder, driver).Run();
 }

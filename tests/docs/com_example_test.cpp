@@ -149,8 +149,7 @@ TEST_F(ComExampleTest, ListsResolvesPublishesAndWaitsForTheDriver) {
     // The driver's side: once the client's StartMMF has created the record, read it and finish the job.
     std::optional<DWORD> driver;
     int attempts = 0;
-    const std::wstring driver_command =
-        L"\"" + BesideTestProgram(L"driver-sim.exe") + L"\" --no-create --finish";
+    const std::wstring driver_command = L"\"" + ServerProgram(L"driver-sim.exe") + L"\" --no-create --finish";
     for (const Clock::time_point start = Clock::now(); Clock::now() - start < std::chrono::seconds(90);) {
         // A file per run: a run that just ended may still hold its own for a moment.
         driver_output = Wide(outputs.Join(u"driver-" + std::u16string(1, u'a' + attempts++ % 26) + u".txt"));

@@ -141,7 +141,7 @@ TEST_F(ActivationTest, OperationsAreCalledInTheServersProcess) {
     EXPECT_EQ(helper.get()->IsPrintFinished(&finished), S_OK);
     EXPECT_EQ(finished, 0);
     {
-        std::wstring command = L"\"" + BesideTestProgram(L"driver-sim.exe") + L"\" --no-create --finish";
+        std::wstring command = L"\"" + ServerProgram(L"driver-sim.exe") + L"\" --no-create --finish";
         STARTUPINFOW startup = {};
         startup.cb = sizeof(startup);
         PROCESS_INFORMATION started = {};

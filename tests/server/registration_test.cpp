@@ -85,25 +85,42 @@ std::string Narrow(const std::wstring& text) {
     return std::string(text.begin(), text.end());
 }
 
+// The views a key is looked at in: the class keys in the 64-bit view, the elevation policy in both, where a
+// browser of either width reads it.
+std::vector<REGSAM> ViewsOf(const ExpectedKey& key) {
+    if (key.policy) {
+        return {KEY_WOW64_64KEY, KEY_WOW64_32KEY};
+    }
+    return {KEY_WOW64_64KEY};
+}
+
+std::string ViewName(REGSAM view) {
+    return view == KEY_WOW64_32KEY ? " (32-bit view)" : "";
+}
+
 // Every key of the table with exactly its values and subkeys.
 void ExpectRegistered(const Scope& scope) {
     const std::vector<ExpectedKey> keys = ExpectedKeys();
     for (const ExpectedKey& key : keys) {
-        SCOPED_TRACE(std::string(scope.name) + ": " + Narrow(key.path));
-        const HKEY root = key.policy ? scope.policy : scope.classes;
-        const std::wstring path = (key.policy ? scope.policy_prefix : scope.classes_prefix) + key.path;
-        ASSERT_TRUE(KeyExists(root, path));
-        EXPECT_THAT(ValuesOf(root, path), ElementsAreArray(key.values));
-        EXPECT_THAT(SubkeyNames(root, path), ElementsAreArray(ExpectedSubkeys(keys, key)));
+        for (const REGSAM view : ViewsOf(key)) {
+            SCOPED_TRACE(std::string(scope.name) + ": " + Narrow(key.path) + ViewName(view));
+            const HKEY root = key.policy ? scope.policy : scope.classes;
+            const std::wstring path = (key.policy ? scope.policy_prefix : scope.classes_prefix) + key.path;
+            ASSERT_TRUE(KeyExists(root, path, view));
+            EXPECT_THAT(ValuesOf(root, path, view), ElementsAreArray(key.values));
+            EXPECT_THAT(SubkeyNames(root, path, view), ElementsAreArray(ExpectedSubkeys(keys, key)));
+        }
     }
 }
 
-// None of the table's keys, but the roots that are never removed.
+// None of the table's keys in any view, but the roots that are never removed.
 void ExpectUnregistered(const Scope& scope) {
     for (const ExpectedKey& key : ExpectedKeys()) {
-        SCOPED_TRACE(std::string(scope.name) + ": " + Narrow(key.path));
-        EXPECT_FALSE(key.policy ? KeyExists(scope.policy, scope.policy_prefix + key.path)
-                                : KeyExists(scope.classes, scope.classes_prefix + key.path));
+        for (const REGSAM view : ViewsOf(key)) {
+            SCOPED_TRACE(std::string(scope.name) + ": " + Narrow(key.path) + ViewName(view));
+            EXPECT_FALSE(key.policy ? KeyExists(scope.policy, scope.policy_prefix + key.path, view)
+                                    : KeyExists(scope.classes, scope.classes_prefix + key.path, view));
+        }
     }
     EXPECT_TRUE(KeyExists(scope.classes, scope.classes_prefix + L"AppID"));
     EXPECT_TRUE(KeyExists(scope.classes, scope.classes_prefix + L"CLSID"));
@@ -120,10 +137,31 @@ void WriteText(HKEY root, const std::wstring& path, const wchar_t* name, const s
               ERROR_SUCCESS);
 }
 
+const std::wstring kLibraryKey = L"TypeLib\\{D23E4D5B-8D66-473F-89A2-15F0B2959B04}";
+
+// The path a build of the library is registered with, for a locale ("409", or "0" for the neutral one).
+std::wstring RegisteredPath(std::wstring_view platform, std::wstring_view locale) {
+    const std::vector<std::wstring> values = ValuesOf(
+        HKEY_CLASSES_ROOT, kLibraryKey + L"\\1.0\\" + std::wstring(locale) + L"\\" + std::wstring(platform));
+    return values.size() == 1 && values.front().starts_with(L"@=") ? values.front().substr(2)
+                                                                   : std::wstring();
+}
+
+// Both builds, each under the library's locale and the neutral one, naming its resource of the program.
 bool TypeLibraryRegistered() {
     Platform::unique_bstr path;
-    return ::QueryPathOfRegTypeLib(kLibraryId, 1, 0, 0x409, path.put()) == S_OK &&
-           std::wstring(path.get()) == ServerPath();
+    if (::QueryPathOfRegTypeLib(kLibraryId, 1, 0, 0x409, path.put()) != S_OK ||
+        std::wstring(path.get()) != ServerPath()) {
+        return false;
+    }
+    for (const Server::TypeLibraryBuild& build : Server::kTypeLibraryBuilds) {
+        for (const std::wstring_view locale : {Server::kTypeLibrary.locale, Server::kNeutralLocale}) {
+            if (RegisteredPath(build.platform, locale) != ServerPath() + std::wstring(build.resource)) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 class RegistrationTest : public ::testing::Test {
@@ -151,14 +189,36 @@ TEST_F(RegistrationTest, MachineRegistrationWritesTheTableAndUnregistrationRemov
 
     EXPECT_THAT(RunServer(L"-UNREGSERVER"), Optional(DWORD{0}));
     ExpectUnregistered(kMachine);
-    EXPECT_FALSE(TypeLibraryRegistered());
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, kLibraryKey));
+}
+
+// What a 32-bit add-on's marshaller does: it reads the win32 entry and loads the library from that path.
+TEST_F(RegistrationTest, The32BitBuildIsRegisteredLoadableAndDescribesTheInterface) {
+    ASSERT_THAT(RunServer(L"/RegServer"), Optional(DWORD{0}));
+    for (const std::wstring_view locale : {Server::kTypeLibrary.locale, Server::kNeutralLocale}) {
+        SCOPED_TRACE(Narrow(std::wstring(locale)));
+        const std::wstring path = RegisteredPath(L"win32", locale);
+        ASSERT_FALSE(path.empty());
+        Platform::unique_com<ITypeLib> library;
+        ASSERT_EQ(::LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.put()), S_OK);
+        TLIBATTR* attributes = nullptr;
+        ASSERT_EQ(library.get()->GetLibAttr(&attributes), S_OK);
+        EXPECT_EQ(attributes->syskind, SYS_WIN32);
+        EXPECT_TRUE(::IsEqualGUID(attributes->guid, kLibraryId));
+        library.get()->ReleaseTLibAttr(attributes);
+        Platform::unique_com<ITypeInfo> info;
+        EXPECT_EQ(library.get()->GetTypeInfoOfGuid(IID_Izelk_AddonHelper2, info.put()), S_OK);
+    }
 }
 
 TEST_F(RegistrationTest, PerUserRegistrationStaysInTheUsersHive) {
     EXPECT_THAT(RunServer(L"-RegServerPerUser"), Optional(DWORD{0}));
     ExpectRegistered(kPerUser);
+    EXPECT_TRUE(TypeLibraryRegistered());
     EXPECT_FALSE(KeyExists(kMachine.classes, kMachine.classes_prefix + L"CLSID\\" + kClsid));
-    EXPECT_FALSE(KeyExists(kMachine.policy, kMachine.policy_prefix + kClsid));
+    for (const REGSAM view : {KEY_WOW64_64KEY, KEY_WOW64_32KEY}) {
+        EXPECT_FALSE(KeyExists(kMachine.policy, kMachine.policy_prefix + kClsid, view));
+    }
 
     // With both registered, the per-user removal must leave the machine's entries alone: the whole word is
     // compared, so it is not taken for UnregServer.
@@ -227,7 +287,10 @@ TEST(ServerResourcesTest, ProgramCarriesItsNameManifestAndTypeLibrary) {
     EXPECT_STREQ(name, L"addon_helper");
     EXPECT_THAT(ResourceText(module.get(), MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24)),
                 ::testing::HasSubstr("level=\"asInvoker\""));
-    EXPECT_THAT(ResourceText(module.get(), MAKEINTRESOURCEW(1), L"TYPELIB"), ::testing::StartsWith("MSFT"));
+    for (const int resource : {1, 2}) {
+        EXPECT_THAT(ResourceText(module.get(), MAKEINTRESOURCEW(resource), L"TYPELIB"),
+                    ::testing::StartsWith("MSFT"));
+    }
 }
 
 std::wstring GuidText(const GUID& guid) {
@@ -238,12 +301,13 @@ std::wstring GuidText(const GUID& guid) {
 
 // The package writes the type library's keys from the registration table, where /RegServer reads the library
 // itself: the table must describe the library the program carries.
-TEST(ServerResourcesTest, RegistrationTableDescribesTheEmbeddedTypeLibrary) {
+void ExpectDescribedByTheTable(const std::wstring& path, SYSKIND platform) {
     const Server::TypeLibraryRegistration& expected = Server::kTypeLibrary;
     Platform::unique_com<ITypeLib> library;
-    ASSERT_EQ(::LoadTypeLibEx(ServerPath().c_str(), REGKIND_NONE, library.put()), S_OK);
+    ASSERT_EQ(::LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.put()), S_OK);
     TLIBATTR* attributes = nullptr;
     ASSERT_EQ(library.get()->GetLibAttr(&attributes), S_OK);
+    EXPECT_EQ(attributes->syskind, platform);
     wchar_t text[32] = {};
     ::wsprintfW(text, L"%u.%u", attributes->wMajorVerNum, attributes->wMinorVerNum);
     EXPECT_EQ(std::wstring(text), std::wstring(expected.version));
@@ -271,6 +335,15 @@ TEST(ServerResourcesTest, RegistrationTableDescribesTheEmbeddedTypeLibrary) {
     EXPECT_NE(type->wTypeFlags & (TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION), 0);
     info.get()->ReleaseTypeAttr(type);
     EXPECT_EQ(std::wstring(expected.proxy_stub_clsid), L"{00020424-0000-0000-C000-000000000046}");
+}
+
+// Each build of it, for the platform the table names.
+TEST(ServerResourcesTest, RegistrationTableDescribesTheEmbeddedTypeLibrary) {
+    for (const Server::TypeLibraryBuild& build : Server::kTypeLibraryBuilds) {
+        SCOPED_TRACE(Narrow(std::wstring(build.platform)));
+        ExpectDescribedByTheTable(ServerPath() + std::wstring(build.resource),
+                                  build.platform == L"win32" ? SYS_WIN32 : SYS_WIN64);
+    }
 }
 
 }  // namespace

@@ -35,8 +35,18 @@ std::wstring BesideTestProgram(const wchar_t* name) {
     return path.substr(0, path.rfind(L'\\') + 1) + name;
 }
 
+std::wstring ServerProgram(const wchar_t* name) {
+#ifdef FOLIO_SERVER_BIN
+    std::wstring path = std::wstring(FOLIO_SERVER_BIN) + L"/" + name;
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path;
+#else
+    return BesideTestProgram(name);
+#endif
+}
+
 std::wstring ServerPath() {
-    return BesideTestProgram(L"addon_helper.exe");
+    return ServerProgram(L"addon_helper.exe");
 }
 
 unique_handle StartServer(const std::wstring& arguments, const wchar_t* current_folder) {
@@ -119,15 +129,15 @@ DWORD WINAPI Watchdog::Watch(void* self) {
     return 0;
 }
 
-bool KeyExists(HKEY root, const std::wstring& path) {
+bool KeyExists(HKEY root, const std::wstring& path, REGSAM view) {
     unique_hkey key;
-    return ::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, key.put()) == ERROR_SUCCESS;
+    return ::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | view, key.put()) == ERROR_SUCCESS;
 }
 
-std::vector<std::wstring> SubkeyNames(HKEY root, const std::wstring& path) {
+std::vector<std::wstring> SubkeyNames(HKEY root, const std::wstring& path, REGSAM view) {
     std::vector<std::wstring> names;
     unique_hkey key;
-    if (::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS) {
+    if (::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | view, key.put()) != ERROR_SUCCESS) {
         return names;
     }
     wchar_t name[256];
@@ -143,10 +153,10 @@ std::vector<std::wstring> SubkeyNames(HKEY root, const std::wstring& path) {
     return names;
 }
 
-std::vector<std::wstring> ValuesOf(HKEY root, const std::wstring& path) {
+std::vector<std::wstring> ValuesOf(HKEY root, const std::wstring& path, REGSAM view) {
     std::vector<std::wstring> values;
     unique_hkey key;
-    if (::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS) {
+    if (::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | view, key.put()) != ERROR_SUCCESS) {
         return values;
     }
     wchar_t name[256];

@@ -22,6 +22,9 @@ std::wstring ResultText(BSTR text);
 
 // A program in the test program's folder.
 std::wstring BesideTestProgram(const wchar_t* name);
+// A program of the server's build (addon_helper.exe, driver-sim.exe): beside the test program, or for a
+// 32-bit test client in the 64-bit build's folder.
+std::wstring ServerProgram(const wchar_t* name);
 std::wstring ServerPath();
 
 // Starts addon_helper.exe with `arguments` after its quoted path, in `current_folder` when one is given
@@ -62,10 +65,11 @@ class Watchdog {
 // COM for the test thread, a single-threaded apartment as in the browser.
 using ComApartment = Platform::ComApartment;
 
-// Registry reading for the registration tests.
-bool KeyExists(HKEY root, const std::wstring& path);
-std::vector<std::wstring> SubkeyNames(HKEY root, const std::wstring& path);
+// Registry reading for the registration tests, in the test program's own view or the one `view` names
+// (KEY_WOW64_32KEY, KEY_WOW64_64KEY).
+bool KeyExists(HKEY root, const std::wstring& path, REGSAM view = 0);
+std::vector<std::wstring> SubkeyNames(HKEY root, const std::wstring& path, REGSAM view = 0);
 // Every value of a key as "name=data" ("@" for the default value, numbers in decimal), sorted.
-std::vector<std::wstring> ValuesOf(HKEY root, const std::wstring& path);
+std::vector<std::wstring> ValuesOf(HKEY root, const std::wstring& path, REGSAM view = 0);
 
 }  // namespace Quorvane::Folioprint::Testing
