@@ -106,6 +106,14 @@ TEST_F(SettingsToolTest, ShowLoadsWhatNewWrote) {
     ASSERT_NE(at, std::string::npos);
     expected.replace(at, written.size(), "\"PictureScale\": 0,");
     EXPECT_EQ(shown.out, expected);
+    // The driver takes -1 and 0 alike, so a new document checks clean: the change is a note.
+    const ToolRun checked = Tool({u"check", file});
+    EXPECT_EQ(checked.code, kExitSuccess) << checked.out;
+    EXPECT_NE(
+        checked.out.find(": note: Watermark.PictureScale: -1 is read as 0 (the range is 0 to 6400): the "
+                         "driver takes either value the same way\n"),
+        std::string::npos)
+        << checked.out;
 }
 
 TEST_F(SettingsToolTest, ShowOfWhatCannotBeLoadedStillWritesTheSet) {

@@ -163,6 +163,13 @@ TEST(JsonCheckTest, EachKindOfFindingAtItsPosition) {
          Severity::kWarning,
          "General.PaperResolution: 1e+12 is read as 72 (beyond the signed 32-bit range, which reads as "
          "-2147483648; the range is 72 to 3600)"},
+        {"pulled into range, the driver taking both alike",
+         "{\"PSComment\": [], \"Watermark\": {\"PictureScale\": -5}}", 1, 49, Severity::kNote,
+         "Watermark.PictureScale: -5 is read as 0 (the range is 0 to 6400): the driver takes either value "
+         "the same way"},
+        {"pulled into range, the driver taking it otherwise",
+         "{\"PSComment\": [], \"Security\": {\"Level\": 9}}", 1, 41, Severity::kWarning,
+         "Security.Level: 9 is read as 5 (the range is 0 to 5)"},
         {"truncated", "{\"PSComment\": [], \"General\": {\"OpenPDF\": 2.9}}", 1, 42, Severity::kWarning,
          "General.OpenPDF: 2.9 is read as 2 (a whole number is expected)"},
         {"narrowed to a byte", "{\"PSComment\": [], \"Compression\": {\"Color\": {\"JpegQuality\": 300}}}", 1,
