@@ -464,6 +464,11 @@ TEST_F(SettingsToolTest, CheckOfBinaryFiles) {
     ByteWriter major_four = Testing::ChunkedHeader(4, 1);
     Testing::AppendChunk(major_four, PrintSettings::kChunkTagData, payload.Build());
     const size_t payload_start = PrintSettings::kChunkedHeaderSize + 8;
+    // A chunk of tag 0 ends the list for the reader: the cut DAT3 chunk after it is never read.
+    ByteWriter tag_zero = Testing::ChunkedHeader(3, 0);
+    Testing::AppendChunk(tag_zero, 0, ByteWriter().U32(7));
+    Testing::AppendChunk(tag_zero, PrintSettings::kChunkTagData, payload.Build());
+    const std::string tag_zero_bytes = tag_zero.str().substr(0, tag_zero.str().size() - 5);
     struct Case {
         const char* name;
         std::string bytes;
@@ -505,6 +510,13 @@ TEST_F(SettingsToolTest, CheckOfBinaryFiles) {
          kExitFailed,
          {":1:1: warning: the file ends at byte " + std::to_string(chunked.size() - 8) +
           " without its CEND chunk, after 1 chunks"}},
+        {"chunked, a chunk of tag 0 before a cut one",
+         tag_zero_bytes,
+         kExitFailed,
+         {":1:1: warning: chunk 0 (at byte " + std::to_string(PrintSettings::kChunkedHeaderSize) +
+          ") has tag 0: the reader ends the chunk list there, without a CEND chunk; the " +
+          std::to_string(tag_zero_bytes.size() - PrintSettings::kChunkedHeaderSize - 12) +
+          " bytes after it are never read"}},
         {"chunked, major version 4",
          major_four.str(),
          kExitFailed,
@@ -518,6 +530,9 @@ TEST_F(SettingsToolTest, CheckOfBinaryFiles) {
         EXPECT_EQ(run.code, c.code) << run.out;
         for (const std::string& line : c.lines) {
             EXPECT_NE(run.out.find(Utf16ToUtf8(path) + line + "\n"), std::string::npos) << run.out;
+        }
+        if (c.bytes == tag_zero_bytes) {
+            EXPECT_EQ(run.out.find("ends inside"), std::string::npos) << run.out;
         }
     }
 }
