@@ -179,18 +179,19 @@ constexpr Command kCommands[] = {
      "0 listed; 1 FOLDER cannot be searched", List},
     {"check", "FILE", 1, "explain where FILE does not read as written (JSON, administrator or binary)",
      FOLIO_FILE_OPERAND
-     "Reads FILE as the loader does and writes one line per finding: FILE:LINE:COLUMN: error|warning: "
-     "message\n"
-     "(errors: the file, or part of it, does not load; warnings: it loads, but not as written), and notes\n"
-     "saying what the file does. JSON documents: syntax errors and what the partial document still gives,\n"
+     "Reads FILE as the loader does and writes one line per finding:\n"
+     "FILE:LINE:COLUMN: error|warning|note: message\n"
+     "(errors: the file, or part of it, does not load; warnings: it loads, but not as written; notes: what\n"
+     "the file does, and values the reader changes although the driver takes both alike). JSON documents: "
+     "syntax errors and what the partial document still gives,\n"
      "a missing or malformed PSComment, sections that are not objects, unknown members (with the nearest\n"
      "known name), values of the wrong kind and the value used instead, values pulled into range, texts cut\n"
      "at a NUL. An administrator file (administrator.ps4a, or any document with an Administrator object)\n"
      "also gets its restrictions checked, a note for each setting it forces over the user's, and whether\n"
      "the driver applies it (only from the machine-wide product directory). Binary files: the format and\n"
      "version, and the item at which a file cut short ends. Positions of binary findings are 1:1.\n",
-     "0 FILE reads exactly as written (notes only); 1 a finding, or FILE cannot be read (said on\n"
-     "standard error)",
+     "0 no error or warning (notes only, or nothing); 1 an error or a warning, or FILE cannot be read\n"
+     "(said on standard error)",
      Check},
     {"schema", "", 0, "write the JSON Schema (draft 2020-12) of settings documents",
      "Reads nothing; writes the schema of the settings document, made from the member lists the reader\n"

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "settings/json/json_members.h"
+#include "settings/json/json_schema.h"
 #include "settings/json/json_values.h"
 #include "settings/model/print_settings.h"
 #include "settings/model/record_conversion.h"
@@ -310,7 +311,7 @@ class Checker {
         Section(document, at, kAdditionName,
                 [&](ObjectChecker& tables) { AdditionTables{}(defaults.Addition.data(), tables); });
         // The root's other members.
-        std::vector<std::string> known = {"PSName", "PSVersion", kCommentName};
+        std::vector<std::string> known = {"PSName", "PSVersion", kCommentName, kSchemaMember};
         known.insert(known.end(), sections_.begin(), sections_.end());
         known.insert(known.end(), extra_.begin(), extra_.end());
         for (const ValuePositions& member : at.children) {

@@ -159,6 +159,11 @@ value SettingsSchema() {
         {"description", value("a comment: its key (a whole number) and its text")},
     });
     root.Add("PSComment", ArrayOf(pair));
+    // Names the schema for editors; the reader passes over it like any member it does not know.
+    root.Add(kSchemaMember,
+             value(object{{"type", value("string")},
+                          {"description", value("the schema this document follows, for editors; the reader "
+                                                "ignores it")}}));
     ForEachSection(defaults, [&](const char* name, const auto& record, const auto& members) {
         root.Object(name, record, members);
     });

@@ -12,7 +12,9 @@
 #include <sstream>
 #include <string>
 
+#include "addon_helper.h"
 #include "platform/text.h"
+#include "platform/win32/com_apartment.h"
 #include "platform/win32/registry_store.h"
 #include "platform/win32/unique_resource.h"
 #include "settings/model/print_settings.h"
@@ -22,6 +24,8 @@
 namespace Quorvane::Folioprint::Testing {
 namespace {
 
+using Platform::unique_bstr;
+using Platform::unique_com;
 using Platform::unique_handle;
 using Platform::unique_hkey;
 using Clock = std::chrono::steady_clock;
@@ -227,6 +231,23 @@ TEST_F(ComExampleTest, TheCDriverExampleReadsTheRecordAndFinishesTheJob) {
                               "open pdf: no\n"
                               "alternate job name: Quarterly report\n"
                               "print finished: set\n");
+}
+
+// What com-interface.md says a caller receives from ReadIntRegHKCU when the key is refused: 0, whatever
+// the variable held, because the out value crosses the process boundary.
+TEST_F(ComExampleTest, ARefusedReadIntRegHKCUGivesARemoteCallerZero) {
+    const Platform::ComApartment apartment;
+    unique_com<Izelk_AddonHelper2> helper;
+    ASSERT_EQ(::CoCreateInstance(CLSID_zelk_AddonHelper, nullptr, CLSCTX_LOCAL_SERVER, IID_Izelk_AddonHelper2,
+                                 reinterpret_cast<void**>(helper.put())),
+              S_OK);
+    const unique_bstr outside(::SysAllocString(L"Software\\Elsewhere\\Key"));
+    const unique_bstr name(::SysAllocString(L"Number"));
+    for (const SHORT before : {SHORT{7}, SHORT{-1}}) {
+        SHORT number = before;
+        EXPECT_EQ(helper.get()->ReadIntRegHKCU(outside.get(), name.get(), &number), S_FALSE);
+        EXPECT_EQ(number, 0) << "held " << before << " before the call";
+    }
 }
 
 }  // namespace

@@ -623,7 +623,7 @@ TEST_F(SettingsToolTest, EachCommandsHelpSaysWhatItReadsAndItsExitCodes) {
         EXPECT_NE(help.out.find("; 2 usage error\n"), std::string::npos) << help.out;
         EXPECT_NE(help.out.find("Read"), std::string::npos) << help.out;
     }
-    EXPECT_NE(Tool({u"check", u"--help"}).out.find("FILE:LINE:COLUMN: error|warning: message"),
+    EXPECT_NE(Tool({u"check", u"--help"}).out.find("FILE:LINE:COLUMN: error|warning|note: message"),
               std::string::npos);
     EXPECT_NE(Tool({u"show", u"--help"}).out.find("it is a settings name, looked up in the settings folders"),
               std::string::npos);

@@ -69,6 +69,9 @@ def changed(change):
     return instance
 
 
+# A document may name its schema for editors.
+valid("a document naming its schema", changed(lambda d: d.__setitem__("$schema", "settings.schema.json")))
+invalid("a $schema that is not a string", changed(lambda d: d.__setitem__("$schema", 1)))
 invalid("a misspelt section name", changed(lambda d: d.__setitem__("Generl", d.pop("General"))))
 invalid("a misspelt member name", changed(lambda d: d["General"].__setitem__("PaperWidht", 210)))
 invalid("a misspelt member of an image object",

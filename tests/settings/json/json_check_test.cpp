@@ -259,5 +259,16 @@ TEST(JsonCheckTest, NearestNameIsOnlyACloseOne) {
     EXPECT_EQ(NearestName("X", known), "");
 }
 
+// A document may name its schema for editors: the check, like the reader, takes "$schema" without a word.
+TEST(JsonCheckTest, SchemaMemberIsAccepted) {
+    const std::string document = "{\"$schema\": \"settings.schema.json\", \"PSComment\": []}";
+    const DocumentCheck check = Check(document);
+    EXPECT_TRUE(check.loads);
+    EXPECT_TRUE(check.findings.empty()) << check.findings.front().message;
+    PrintSettings_impl settings;
+    std::istringstream in("\xEF\xBB\xBF" + document);
+    EXPECT_EQ(settings.ReadJsonStream(in, false), kResultOk);
+}
+
 }  // namespace
 }  // namespace Quorvane::Folioprint::PrintSettings::Json
