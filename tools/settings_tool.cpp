@@ -54,10 +54,6 @@ std::string ShownPath(const std::u16string& operand, const std::u16string& path)
     return Utf16ToUtf8(Platform::IsFile(operand) ? operand : path);
 }
 
-picojson::value Type(const char* type) {
-    return picojson::value(picojson::object{{"type", picojson::value(type)}});
-}
-
 int New(Operands, const Streams& io) {
     const PrintSettings::PrintSettings settings;
     if (!settings.Save(io.out)) {
@@ -126,10 +122,17 @@ int Check(Operands operands, const Streams& io) {
 // that only the administrator file holds.
 int Schema(Operands, const Streams& io) {
     picojson::value schema = PrintSettings::Json::SettingsSchema();
-    picojson::object restrictions{{Administrator::kNoSettingTabsMember, Type("boolean")}};
-    for (const char* text : Administrator::kRestrictionTextMembers) {
-        restrictions[text] = Type("string");
-    }
+    const auto member = [](const char* type, const char* description) {
+        return picojson::value(
+            picojson::object{{"type", picojson::value(type)}, {"description", picojson::value(description)}});
+    };
+    const picojson::object restrictions{
+        {Administrator::kNoSettingTabsMember, member("boolean", "hide the settings tabs")},
+        {Administrator::kPSFileMember,
+         member("string", "name or path of a settings file loaded before the user's document")},
+        {Administrator::kPDFFileNameMember, member("string", "a PDF file name the administrator fixes")},
+        {Administrator::kOutputFolderMember, member("string", "an output folder the administrator fixes")},
+    };
     schema.get("properties").get<picojson::object>()[Administrator::kAdministratorMember] =
         picojson::value(picojson::object{
             {"type", picojson::value("object")},
@@ -182,14 +185,15 @@ constexpr Command kCommands[] = {
      "Reads FILE as the loader does and writes one line per finding:\n"
      "FILE:LINE:COLUMN: error|warning|note: message\n"
      "(errors: the file, or part of it, does not load; warnings: it loads, but not as written; notes: what\n"
-     "the file does, and values the reader changes although the driver takes both alike). JSON documents: "
-     "syntax errors and what the partial document still gives,\n"
-     "a missing or malformed PSComment, sections that are not objects, unknown members (with the nearest\n"
-     "known name), values of the wrong kind and the value used instead, values pulled into range, texts cut\n"
-     "at a NUL. An administrator file (administrator.ps4a, or any document with an Administrator object)\n"
-     "also gets its restrictions checked, a note for each setting it forces over the user's, and whether\n"
-     "the driver applies it (only from the machine-wide product directory). Binary files: the format and\n"
-     "version, and the item at which a file cut short ends. Positions of binary findings are 1:1.\n",
+     "the file does, and values the reader changes although the driver takes both alike).\n"
+     "JSON documents: syntax errors and what the partial document still gives, a missing or malformed\n"
+     "PSComment, sections that are not objects, unknown members (with the nearest known name), values of\n"
+     "the wrong kind and the value used instead, values pulled into range, texts cut at a NUL. An\n"
+     "administrator file (administrator.ps4a, or any document with an Administrator object) also gets its\n"
+     "restrictions checked, a note for each setting it forces over the user's, and whether the driver\n"
+     "applies it (only from the machine-wide product directory). Binary files: the format and version, the\n"
+     "chunks as the reader walks them, and the item at which a file cut short ends. Positions of binary\n"
+     "findings are 1:1.\n",
      "0 no error or warning (notes only, or nothing); 1 an error or a warning, or FILE cannot be read\n"
      "(said on standard error)",
      Check},
