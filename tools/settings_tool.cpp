@@ -94,10 +94,15 @@ int List(Operands operands, const Streams& io) {
     return search.started() ? kExitSuccess : Fail(io, "cannot search the folder", operands[0]);
 }
 
-// The document of whatever the set holds is written even when the file did not load.
+// The document of whatever the set holds is written even when the file did not load. A JSON document is
+// read as it stands, as show reads it: going through the loader would bake the administrator file's forced
+// values into the converted document (record shows those, as the driver gets them).
 int Convert(Operands operands, const Streams& io) {
     PrintSettings::PrintSettings settings;
-    const bool loaded = settings.impl().LoadRecordFile(OperandPath(operands[0])) == PrintSettings::kResultOk;
+    const std::u16string path = OperandPath(operands[0]);
+    const bool loaded = settings.impl().ProbeFileType(path) == PrintSettings::kFormatJson
+                            ? settings.LoadFromFile(path)
+                            : settings.impl().LoadRecordFile(path) == PrintSettings::kResultOk;
     if (!settings.Save(io.out)) {
         return Fail(io, "cannot write the document", operands[0]);
     }
@@ -206,9 +211,10 @@ constexpr Command kCommands[] = {
     {"convert", "FILE", 1, "load the settings file FILE in any format and write its JSON document",
      FOLIO_FILE_OPERAND
      "Reads FILE, a JSON document or a binary settings file of any version; the settings it holds are\n"
-     "written as a JSON document, as show writes them. When FILE cannot be loaded, the document of what\n"
-     "was read is still written. A set holding a TrimBox or BleedBox value that is not a finite number\n"
-     "cannot be written as a document: nothing is written (record shows such values).\n",
+     "written as a JSON document, as show writes them. The administrator file is not applied: the document\n"
+     "holds FILE's own values (record shows what the driver gets). When FILE cannot be loaded, the\n"
+     "document of what was read is still written. A set holding a TrimBox or BleedBox value that is not a\n"
+     "finite number cannot be written as a document: nothing is written (record shows such values).\n",
      "0 loaded and written; 1 FILE did not load, or the document could not be written", Convert},
     {"record", "FILE", 1, "load the settings file FILE and write the flat record it fills, as JSON",
      FOLIO_FILE_OPERAND

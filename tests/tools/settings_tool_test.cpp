@@ -537,6 +537,26 @@ TEST_F(SettingsToolTest, CheckOfBinaryFiles) {
     }
 }
 
+// The administrator file forces PaperResolution 1200 over every JSON document the driver loads: record
+// shows that, as the driver gets it; show and convert write the document's own 600.
+TEST_F(SettingsToolTest, ConvertAndShowDoNotBakeInTheAdministratorFile) {
+    TestFolder product;
+    product.WriteFile(
+        u"administrator.ps4a",
+        JsonDocument(R"("Administrator": {}, "PSComment": [], "General": {"PaperResolution": 1200})"));
+    TestFolder folder;
+    const std::u16string document =
+        folder.WriteFile(u"doc.ps4", JsonDocument(R"("PSComment": [], "General": {"PaperResolution": 600})"));
+    for (const char16_t* command : {u"show", u"convert"}) {
+        const ToolRun run = Tool({u"--product-dir", product.path(), command, document});
+        EXPECT_EQ(run.code, kExitSuccess) << run.err;
+        EXPECT_NE(run.out.find("\"PaperResolution\": 600,"), std::string::npos) << Utf16ToUtf8(command);
+    }
+    const ToolRun record = Tool({u"--product-dir", product.path(), u"record", document});
+    EXPECT_EQ(record.code, kExitSuccess) << record.err;
+    EXPECT_NE(record.out.find("\"PaperResolution\": 1200"), std::string::npos) << record.out;
+}
+
 // A file of that name in the current folder is that file, ahead of a settings file of the same name; a
 // name that is no file there is still looked up in the settings folders.
 TEST_F(SettingsToolTest, OperandsInTheCurrentFolder) {
