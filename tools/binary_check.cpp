@@ -1,5 +1,6 @@
 #include "tools/binary_check.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -86,6 +87,18 @@ void CheckChunks(const std::string& bytes, std::vector<Finding>* findings) {
         const uint32_t declared = stream.ReadU32();
         const uint32_t tag = stream.ReadU32();
         if (tag == PrintSettings::kChunkTagEnd) {
+            return;
+        }
+        // The reader ends its list at a chunk of tag 0 as at CEND; whatever follows is never read.
+        if (tag == 0 && stream.position() <= size) {
+            const uint64_t after = std::min(size, stream.position() + declared);
+            findings->push_back(
+                {TextPosition{}, Severity::kWarning,
+                 "chunk " + std::to_string(index) + " (at byte " + std::to_string(start) +
+                     ") has tag 0: the reader ends the chunk list there, without a CEND chunk" +
+                     (after < size
+                          ? "; the " + std::to_string(size - after) + " bytes after it are never read"
+                          : std::string())});
             return;
         }
         if (stream.position() + declared > size) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "settings/json/json_member_meanings.h"
 #include "settings/json/json_members.h"
 #include "settings/model/print_settings.h"
 
@@ -99,6 +100,19 @@ std::string RuleText(const IntRule& rule) {
     return {};
 }
 
+// A member's meaning with its coded values; "?" where the table of meanings has none (a test finds it).
+std::string Meaning(const std::string& path) {
+    const PrintSettings::Json::MemberMeaning* meaning = PrintSettings::Json::FindMemberMeaning(path);
+    if (!meaning) {
+        return "?";
+    }
+    std::string text = meaning->meaning;
+    for (size_t i = 0; i < meaning->codes.size(); ++i) {
+        text += (i == 0 ? ": " : "; ") + Number(meaning->codes[i].value) + " " + meaning->codes[i].title;
+    }
+    return text;
+}
+
 // The text of an empty section object, with every nested object present and empty: read plainly, it gives
 // the value each member takes when it is absent.
 class SkeletonWriter {
@@ -174,6 +188,7 @@ class ValueCollector {
 
 struct Row {
     std::string member;
+    std::string meaning;
     std::string kind;
     std::string field;
     std::string rule;
@@ -260,8 +275,9 @@ class TableWriter {
         if (fresh != absent && kind != "object") {
             absent += " (section absent: " + fresh + ")";
         }
-        (*tables_)[table_].rows.push_back({Code(name), std::move(kind), std::move(field), std::move(rule),
-                                           std::move(absent), std::move(merging)});
+        Table& table = (*tables_)[table_];
+        table.rows.push_back({Code(name), Meaning(table.title + "." + name), std::move(kind),
+                              std::move(field), std::move(rule), std::move(absent), std::move(merging)});
     }
 
     std::vector<Table>* tables_;
@@ -275,12 +291,14 @@ std::string Markdown(const std::vector<Table>& tables) {
     bool first = true;
     for (const Table& table : tables) {
         out << (first ? "" : "\n") << "#### " << Code(table.title) << "\n\n"
-            << "| Member | Kind | Field | Range on reading | Absent: plain read | Absent: merging read |\n"
-            << "|---|---|---|---|---|---|\n";
+            << "| Member | Meaning | Kind | Field | Range on reading | Absent: plain read | Absent: merging "
+               "read "
+               "|\n"
+            << "|---|---|---|---|---|---|---|\n";
         first = false;
         for (const Row& row : table.rows) {
-            out << "| " << row.member << " | " << row.kind << " | " << row.field << " | " << row.rule << " | "
-                << row.absent << " | " << row.merging << " |\n";
+            out << "| " << row.member << " | " << row.meaning << " | " << row.kind << " | " << row.field
+                << " | " << row.rule << " | " << row.absent << " | " << row.merging << " |\n";
         }
         for (const std::string& note : table.notes) {
             out << '\n' << note << '\n';

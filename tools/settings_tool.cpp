@@ -54,10 +54,6 @@ std::string ShownPath(const std::u16string& operand, const std::u16string& path)
     return Utf16ToUtf8(Platform::IsFile(operand) ? operand : path);
 }
 
-picojson::value Type(const char* type) {
-    return picojson::value(picojson::object{{"type", picojson::value(type)}});
-}
-
 int New(Operands, const Streams& io) {
     const PrintSettings::PrintSettings settings;
     if (!settings.Save(io.out)) {
@@ -98,10 +94,15 @@ int List(Operands operands, const Streams& io) {
     return search.started() ? kExitSuccess : Fail(io, "cannot search the folder", operands[0]);
 }
 
-// The document of whatever the set holds is written even when the file did not load.
+// The document of whatever the set holds is written even when the file did not load. A JSON document is
+// read as it stands, as show reads it: going through the loader would bake the administrator file's forced
+// values into the converted document (record shows those, as the driver gets them).
 int Convert(Operands operands, const Streams& io) {
     PrintSettings::PrintSettings settings;
-    const bool loaded = settings.impl().LoadRecordFile(OperandPath(operands[0])) == PrintSettings::kResultOk;
+    const std::u16string path = OperandPath(operands[0]);
+    const bool loaded = settings.impl().ProbeFileType(path) == PrintSettings::kFormatJson
+                            ? settings.LoadFromFile(path)
+                            : settings.impl().LoadRecordFile(path) == PrintSettings::kResultOk;
     if (!settings.Save(io.out)) {
         return Fail(io, "cannot write the document", operands[0]);
     }
@@ -126,10 +127,17 @@ int Check(Operands operands, const Streams& io) {
 // that only the administrator file holds.
 int Schema(Operands, const Streams& io) {
     picojson::value schema = PrintSettings::Json::SettingsSchema();
-    picojson::object restrictions{{Administrator::kNoSettingTabsMember, Type("boolean")}};
-    for (const char* text : Administrator::kRestrictionTextMembers) {
-        restrictions[text] = Type("string");
-    }
+    const auto member = [](const char* type, const char* description) {
+        return picojson::value(
+            picojson::object{{"type", picojson::value(type)}, {"description", picojson::value(description)}});
+    };
+    const picojson::object restrictions{
+        {Administrator::kNoSettingTabsMember, member("boolean", "hide the settings tabs")},
+        {Administrator::kPSFileMember,
+         member("string", "name or path of a settings file loaded before the user's document")},
+        {Administrator::kPDFFileNameMember, member("string", "a PDF file name the administrator fixes")},
+        {Administrator::kOutputFolderMember, member("string", "an output folder the administrator fixes")},
+    };
     schema.get("properties").get<picojson::object>()[Administrator::kAdministratorMember] =
         picojson::value(picojson::object{
             {"type", picojson::value("object")},
@@ -179,18 +187,20 @@ constexpr Command kCommands[] = {
      "0 listed; 1 FOLDER cannot be searched", List},
     {"check", "FILE", 1, "explain where FILE does not read as written (JSON, administrator or binary)",
      FOLIO_FILE_OPERAND
-     "Reads FILE as the loader does and writes one line per finding: FILE:LINE:COLUMN: error|warning: "
-     "message\n"
-     "(errors: the file, or part of it, does not load; warnings: it loads, but not as written), and notes\n"
-     "saying what the file does. JSON documents: syntax errors and what the partial document still gives,\n"
-     "a missing or malformed PSComment, sections that are not objects, unknown members (with the nearest\n"
-     "known name), values of the wrong kind and the value used instead, values pulled into range, texts cut\n"
-     "at a NUL. An administrator file (administrator.ps4a, or any document with an Administrator object)\n"
-     "also gets its restrictions checked, a note for each setting it forces over the user's, and whether\n"
-     "the driver applies it (only from the machine-wide product directory). Binary files: the format and\n"
-     "version, and the item at which a file cut short ends. Positions of binary findings are 1:1.\n",
-     "0 FILE reads exactly as written (notes only); 1 a finding, or FILE cannot be read (said on\n"
-     "standard error)",
+     "Reads FILE as the loader does and writes one line per finding:\n"
+     "FILE:LINE:COLUMN: error|warning|note: message\n"
+     "(errors: the file, or part of it, does not load; warnings: it loads, but not as written; notes: what\n"
+     "the file does, and values the reader changes although the driver takes both alike).\n"
+     "JSON documents: syntax errors and what the partial document still gives, a missing or malformed\n"
+     "PSComment, sections that are not objects, unknown members (with the nearest known name), values of\n"
+     "the wrong kind and the value used instead, values pulled into range, texts cut at a NUL. An\n"
+     "administrator file (administrator.ps4a, or any document with an Administrator object) also gets its\n"
+     "restrictions checked, a note for each setting it forces over the user's, and whether the driver\n"
+     "applies it (only from the machine-wide product directory). Binary files: the format and version, the\n"
+     "chunks as the reader walks them, and the item at which a file cut short ends. Positions of binary\n"
+     "findings are 1:1.\n",
+     "0 no error or warning (notes only, or nothing); 1 an error or a warning, or FILE cannot be read\n"
+     "(said on standard error)",
      Check},
     {"schema", "", 0, "write the JSON Schema (draft 2020-12) of settings documents",
      "Reads nothing; writes the schema of the settings document, made from the member lists the reader\n"
@@ -201,9 +211,10 @@ constexpr Command kCommands[] = {
     {"convert", "FILE", 1, "load the settings file FILE in any format and write its JSON document",
      FOLIO_FILE_OPERAND
      "Reads FILE, a JSON document or a binary settings file of any version; the settings it holds are\n"
-     "written as a JSON document, as show writes them. When FILE cannot be loaded, the document of what\n"
-     "was read is still written. A set holding a TrimBox or BleedBox value that is not a finite number\n"
-     "cannot be written as a document: nothing is written (record shows such values).\n",
+     "written as a JSON document, as show writes them. The administrator file is not applied: the document\n"
+     "holds FILE's own values (record shows what the driver gets). When FILE cannot be loaded, the\n"
+     "document of what was read is still written. A set holding a TrimBox or BleedBox value that is not a\n"
+     "finite number cannot be written as a document: nothing is written (record shows such values).\n",
      "0 loaded and written; 1 FILE did not load, or the document could not be written", Convert},
     {"record", "FILE", 1, "load the settings file FILE and write the flat record it fills, as JSON",
      FOLIO_FILE_OPERAND

@@ -15,7 +15,11 @@
 #include <cstdio>
 #include <string>
 
-#include "addon_helper.h"  // compiled from addon_helper.idl: Izelk_AddonHelper2, CLSID_zelk_AddonHelper
+// From sdk/: Izelk_AddonHelper2 and its GUIDs. <initguid.h> first makes this file define the GUIDs; every
+// other file of a program that includes addon_helper.h only declares them.
+#include <initguid.h>
+
+#include "addon_helper.h"
 
 using Microsoft::WRL::ComPtr;
 

@@ -7,13 +7,17 @@
 #include <limits>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
 
 #include "settings/json/json_members.h"
+#include "settings/json/json_schema.h"
 #include "settings/json/json_values.h"
 #include "settings/model/print_settings.h"
+#include "settings/model/record_conversion.h"
+#include "settings/model/settings_record.h"
 
 namespace Quorvane::Folioprint::PrintSettings::Json {
 
@@ -99,6 +103,76 @@ size_t EditDistance(const std::string& a, const std::string& b) {
         }
     }
     return row[b.size()];
+}
+
+// Sets one integer member, named by its path below its section object, through the member lists.
+class IntMemberSetter {
+  public:
+    IntMemberSetter(const std::vector<std::string>& path, int32_t value) : path_(path), value_(value) {}
+
+    void Bool(const char*, bool&, std::optional<bool> = std::nullopt) {}
+    template <typename Field>
+    void Int(const char* name, Field& field, const IntRule&, std::optional<int32_t> = std::nullopt) {
+        if (depth_ + 1 == path_.size() && path_[depth_] == name) {
+            field = static_cast<Field>(value_);
+        }
+    }
+    void Unsigned(const char*, uint32_t&) {}
+    void Float(const char*, float&, std::optional<FloatRange> = std::nullopt) {}
+    void Text(const char*, std::u16string&) {}
+    void KeptText(const char*, std::u16string&) {}
+    void FontNames(const char*, FontNameSet&) {}
+    template <typename Record, typename Members>
+    void Object(const char* name, Record& record, const Members& members, ObjectForm = ObjectForm::kFull) {
+        if (depth_ + 1 < path_.size() && path_[depth_] == name) {
+            ++depth_;
+            members(record, *this);
+            --depth_;
+        }
+    }
+
+  private:
+    const std::vector<std::string>& path_;
+    int32_t value_;
+    size_t depth_ = 0;
+};
+
+// The driver gets the flat record and takes it as the record conversion does: a new set with the member at
+// `value`, through the record and back, as the document it would write.
+std::string AsTheDriverTakesIt(const std::string& section, const std::vector<std::string>& path,
+                               int32_t value) {
+    PrintSettings_impl settings;
+    ForEachSection(settings, [&](const char* name, auto& record, const auto& members) {
+        if (section == name) {
+            IntMemberSetter setter(path, value);
+            members(record, setter);
+        }
+    });
+    SettingsRecord flat;
+    InitSettingsRecord(&flat);
+    SettingsToRecord(settings, &flat);
+    PrintSettings_impl taken;
+    RecordToSettings(taken, flat);
+    ReleaseSettingsRecord(&flat);
+    std::ostringstream out;
+    taken.WriteJson(out);
+    return out.str();
+}
+
+// Whether a member read as another number than written still reaches the driver as the same value.
+bool DriverSeesNoDifference(const std::string& member_path, int32_t written, int32_t read) {
+    std::vector<std::string> steps;
+    for (size_t begin = 0;;) {
+        const size_t dot = member_path.find('.', begin);
+        steps.push_back(member_path.substr(begin, dot - begin));
+        if (dot == std::string::npos) {
+            break;
+        }
+        begin = dot + 1;
+    }
+    const std::vector<std::string> below(steps.begin() + 1, steps.end());
+    return steps.size() > 1 &&
+           AsTheDriverTakesIt(steps[0], below, written) == AsTheDriverTakesIt(steps[0], below, read);
 }
 
 class Checker;
@@ -237,7 +311,7 @@ class Checker {
         Section(document, at, kAdditionName,
                 [&](ObjectChecker& tables) { AdditionTables{}(defaults.Addition.data(), tables); });
         // The root's other members.
-        std::vector<std::string> known = {"PSName", "PSVersion", kCommentName};
+        std::vector<std::string> known = {"PSName", "PSVersion", kCommentName, kSchemaMember};
         known.insert(known.end(), sections_.begin(), sections_.end());
         known.insert(known.end(), extra_.begin(), extra_.end());
         for (const ValuePositions& member : at.children) {
@@ -421,9 +495,15 @@ void ObjectChecker::Int(const char* name, const Field& field, const IntRule& rul
             for (const std::string& reason : reasons) {
                 because += (because.empty() ? "" : "; ") + reason;
             }
-            checker_.Add(member->at->at, Severity::kWarning,
+            // A number the field holds as written, which the driver would take as it takes the number
+            // read (PictureScale -1 of every new set): how the reader acts, not a fault.
+            const bool only_the_rule = result != whole && reasons.size() == 1;
+            const bool alike = only_the_rule && Shown(static_cast<Field>(whole)) == whole &&
+                               DriverSeesNoDifference(Join(path_, name), whole, static_cast<int32_t>(result));
+            checker_.Add(member->at->at, alike ? Severity::kNote : Severity::kWarning,
                          Join(path_, name) + ": " + Number(number) + " is read as " + std::to_string(result) +
-                             " (" + because + ")");
+                             " (" + because + ")" +
+                             (alike ? ": the driver takes either value the same way" : ""));
         }
         Forced(name, &*member, std::to_string(result));
         return;

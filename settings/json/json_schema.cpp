@@ -6,7 +6,9 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 
+#include "settings/json/json_member_meanings.h"
 #include "settings/json/json_members.h"
 #include "settings/model/print_settings.h"
 
@@ -49,8 +51,12 @@ std::string Range(double low, double high) {
 }
 
 // The schema of one object's members, in the members' own order (the schema's objects sort them anyway).
+// Each member's description begins with its meaning; coded values are offered by name (`oneOf` of `const`
+// with a `title`), which editors show on hover and in completion.
 class SchemaBuilder {
   public:
+    explicit SchemaBuilder(std::string path = {}) : path_(std::move(path)) {}
+
     void Bool(const char* name, const bool&, std::optional<bool> = std::nullopt) {
         Add(name, Type("boolean"));
     }
@@ -112,7 +118,7 @@ class SchemaBuilder {
     template <typename Record, typename Members>
     void Object(const char* name, const Record& record, const Members& members,
                 ObjectForm = ObjectForm::kFull) {
-        SchemaBuilder nested;
+        SchemaBuilder nested(Join(name));
         members(record, nested);
         Add(name, nested.Build());
     }
@@ -123,9 +129,31 @@ class SchemaBuilder {
     }
 
     value Build() { return ClosedObject(std::move(properties_)); }
-    void Add(const char* name, value schema) { properties_[name] = std::move(schema); }
+
+    // A member of this object, with what the table of meanings says of it.
+    void Add(const char* name, value schema) {
+        if (const MemberMeaning* meaning = FindMemberMeaning(Join(name))) {
+            object& member = schema.get<object>();
+            const auto range = member.find("description");
+            member["description"] =
+                value(std::string(meaning->meaning) +
+                      (range == member.end() ? std::string() : ". " + range->second.get<std::string>()));
+            if (!meaning->codes.empty()) {
+                array codes;
+                for (const CodedValue& code : meaning->codes) {
+                    codes.emplace_back(
+                        object{{"const", value(static_cast<double>(code.value))},
+                               {"title", value(std::to_string(code.value) + ": " + code.title)}});
+                }
+                member["oneOf"] = value(std::move(codes));
+            }
+        }
+        properties_[name] = std::move(schema);
+    }
 
   private:
+    std::string Join(const char* name) const { return path_.empty() ? name : path_ + "." + name; }
+
     template <typename T>
     static value TableValue() {
         if constexpr (std::is_same_v<T, bool>) {
@@ -141,6 +169,7 @@ class SchemaBuilder {
         }
     }
 
+    std::string path_;
     object properties_;
 };
 
@@ -159,12 +188,18 @@ value SettingsSchema() {
         {"description", value("a comment: its key (a whole number) and its text")},
     });
     root.Add("PSComment", ArrayOf(pair));
+    // Names the schema for editors; the reader passes over it like any member it does not know.
+    root.Add(kSchemaMember,
+             value(object{{"type", value("string")},
+                          {"description", value("the schema this document follows, for editors; the reader "
+                                                "ignores it")}}));
     ForEachSection(defaults, [&](const char* name, const auto& record, const auto& members) {
         root.Object(name, record, members);
     });
     root.Object("Addition", defaults.Addition.data(), AdditionTables{});
     object schema = root.Build().get<object>();
     schema["$schema"] = value(kSchemaDialect);
+    schema["$id"] = value(kSchemaId);
     schema["title"] = value("Folioprint settings document");
     schema["required"] = value(array{value("PSComment")});
     return value(schema);

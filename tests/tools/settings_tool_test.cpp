@@ -106,6 +106,14 @@ TEST_F(SettingsToolTest, ShowLoadsWhatNewWrote) {
     ASSERT_NE(at, std::string::npos);
     expected.replace(at, written.size(), "\"PictureScale\": 0,");
     EXPECT_EQ(shown.out, expected);
+    // The driver takes -1 and 0 alike, so a new document checks clean: the change is a note.
+    const ToolRun checked = Tool({u"check", file});
+    EXPECT_EQ(checked.code, kExitSuccess) << checked.out;
+    EXPECT_NE(
+        checked.out.find(": note: Watermark.PictureScale: -1 is read as 0 (the range is 0 to 6400): the "
+                         "driver takes either value the same way\n"),
+        std::string::npos)
+        << checked.out;
 }
 
 TEST_F(SettingsToolTest, ShowOfWhatCannotBeLoadedStillWritesTheSet) {
@@ -456,6 +464,11 @@ TEST_F(SettingsToolTest, CheckOfBinaryFiles) {
     ByteWriter major_four = Testing::ChunkedHeader(4, 1);
     Testing::AppendChunk(major_four, PrintSettings::kChunkTagData, payload.Build());
     const size_t payload_start = PrintSettings::kChunkedHeaderSize + 8;
+    // A chunk of tag 0 ends the list for the reader: the cut DAT3 chunk after it is never read.
+    ByteWriter tag_zero = Testing::ChunkedHeader(3, 0);
+    Testing::AppendChunk(tag_zero, 0, ByteWriter().U32(7));
+    Testing::AppendChunk(tag_zero, PrintSettings::kChunkTagData, payload.Build());
+    const std::string tag_zero_bytes = tag_zero.str().substr(0, tag_zero.str().size() - 5);
     struct Case {
         const char* name;
         std::string bytes;
@@ -497,6 +510,13 @@ TEST_F(SettingsToolTest, CheckOfBinaryFiles) {
          kExitFailed,
          {":1:1: warning: the file ends at byte " + std::to_string(chunked.size() - 8) +
           " without its CEND chunk, after 1 chunks"}},
+        {"chunked, a chunk of tag 0 before a cut one",
+         tag_zero_bytes,
+         kExitFailed,
+         {":1:1: warning: chunk 0 (at byte " + std::to_string(PrintSettings::kChunkedHeaderSize) +
+          ") has tag 0: the reader ends the chunk list there, without a CEND chunk; the " +
+          std::to_string(tag_zero_bytes.size() - PrintSettings::kChunkedHeaderSize - 12) +
+          " bytes after it are never read"}},
         {"chunked, major version 4",
          major_four.str(),
          kExitFailed,
@@ -511,7 +531,30 @@ TEST_F(SettingsToolTest, CheckOfBinaryFiles) {
         for (const std::string& line : c.lines) {
             EXPECT_NE(run.out.find(Utf16ToUtf8(path) + line + "\n"), std::string::npos) << run.out;
         }
+        if (c.bytes == tag_zero_bytes) {
+            EXPECT_EQ(run.out.find("ends inside"), std::string::npos) << run.out;
+        }
     }
+}
+
+// The administrator file forces PaperResolution 1200 over every JSON document the driver loads: record
+// shows that, as the driver gets it; show and convert write the document's own 600.
+TEST_F(SettingsToolTest, ConvertAndShowDoNotBakeInTheAdministratorFile) {
+    TestFolder product;
+    product.WriteFile(
+        u"administrator.ps4a",
+        JsonDocument(R"("Administrator": {}, "PSComment": [], "General": {"PaperResolution": 1200})"));
+    TestFolder folder;
+    const std::u16string document =
+        folder.WriteFile(u"doc.ps4", JsonDocument(R"("PSComment": [], "General": {"PaperResolution": 600})"));
+    for (const char16_t* command : {u"show", u"convert"}) {
+        const ToolRun run = Tool({u"--product-dir", product.path(), command, document});
+        EXPECT_EQ(run.code, kExitSuccess) << run.err;
+        EXPECT_NE(run.out.find("\"PaperResolution\": 600,"), std::string::npos) << Utf16ToUtf8(command);
+    }
+    const ToolRun record = Tool({u"--product-dir", product.path(), u"record", document});
+    EXPECT_EQ(record.code, kExitSuccess) << record.err;
+    EXPECT_NE(record.out.find("\"PaperResolution\": 1200"), std::string::npos) << record.out;
 }
 
 // A file of that name in the current folder is that file, ahead of a settings file of the same name; a
@@ -600,7 +643,7 @@ TEST_F(SettingsToolTest, EachCommandsHelpSaysWhatItReadsAndItsExitCodes) {
         EXPECT_NE(help.out.find("; 2 usage error\n"), std::string::npos) << help.out;
         EXPECT_NE(help.out.find("Read"), std::string::npos) << help.out;
     }
-    EXPECT_NE(Tool({u"check", u"--help"}).out.find("FILE:LINE:COLUMN: error|warning: message"),
+    EXPECT_NE(Tool({u"check", u"--help"}).out.find("FILE:LINE:COLUMN: error|warning|note: message"),
               std::string::npos);
     EXPECT_NE(Tool({u"show", u"--help"}).out.find("it is a settings name, looked up in the settings folders"),
               std::string::npos);

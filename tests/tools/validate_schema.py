@@ -69,6 +69,16 @@ def changed(change):
     return instance
 
 
+# A document may name its schema for editors.
+valid("a document naming its schema", changed(lambda d: d.__setitem__("$schema", "settings.schema.json")))
+invalid("a $schema that is not a string", changed(lambda d: d.__setitem__("$schema", 1)))
+# Every member says what it means; a coded value is offered by name.
+for section, members in schema["properties"].items():
+    for name, member in members.get("properties", {}).items():
+        expect("description" in member, f"{section}.{name} has a description")
+position = schema["properties"]["Watermark"]["properties"]["HorizontalPosition"]
+expect([code["const"] for code in position.get("oneOf", [])] == [0, 1, 2], "HorizontalPosition's codes")
+invalid("a position outside its codes", changed(lambda d: d["Watermark"].__setitem__("HorizontalPosition", 3)))
 invalid("a misspelt section name", changed(lambda d: d.__setitem__("Generl", d.pop("General"))))
 invalid("a misspelt member name", changed(lambda d: d["General"].__setitem__("PaperWidht", 210)))
 invalid("a misspelt member of an image object",

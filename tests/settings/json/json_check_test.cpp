@@ -163,6 +163,13 @@ TEST(JsonCheckTest, EachKindOfFindingAtItsPosition) {
          Severity::kWarning,
          "General.PaperResolution: 1e+12 is read as 72 (beyond the signed 32-bit range, which reads as "
          "-2147483648; the range is 72 to 3600)"},
+        {"pulled into range, the driver taking both alike",
+         "{\"PSComment\": [], \"Watermark\": {\"PictureScale\": -5}}", 1, 49, Severity::kNote,
+         "Watermark.PictureScale: -5 is read as 0 (the range is 0 to 6400): the driver takes either value "
+         "the same way"},
+        {"pulled into range, the driver taking it otherwise",
+         "{\"PSComment\": [], \"Security\": {\"Level\": 9}}", 1, 41, Severity::kWarning,
+         "Security.Level: 9 is read as 5 (the range is 0 to 5)"},
         {"truncated", "{\"PSComment\": [], \"General\": {\"OpenPDF\": 2.9}}", 1, 42, Severity::kWarning,
          "General.OpenPDF: 2.9 is read as 2 (a whole number is expected)"},
         {"narrowed to a byte", "{\"PSComment\": [], \"Compression\": {\"Color\": {\"JpegQuality\": 300}}}", 1,
@@ -250,6 +257,17 @@ TEST(JsonCheckTest, NearestNameIsOnlyACloseOne) {
     EXPECT_EQ(NearestName("Scal", known), "Scale");
     EXPECT_EQ(NearestName("Margin", known), "");
     EXPECT_EQ(NearestName("X", known), "");
+}
+
+// A document may name its schema for editors: the check, like the reader, takes "$schema" without a word.
+TEST(JsonCheckTest, SchemaMemberIsAccepted) {
+    const std::string document = "{\"$schema\": \"settings.schema.json\", \"PSComment\": []}";
+    const DocumentCheck check = Check(document);
+    EXPECT_TRUE(check.loads);
+    EXPECT_TRUE(check.findings.empty()) << check.findings.front().message;
+    PrintSettings_impl settings;
+    std::istringstream in("\xEF\xBB\xBF" + document);
+    EXPECT_EQ(settings.ReadJsonStream(in, false), kResultOk);
 }
 
 }  // namespace
