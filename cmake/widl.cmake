@@ -8,14 +8,14 @@ find_path(FOLIO_WINE_STDOLE_DIR stdole2.tlb
                 /usr/lib64/wine/x86_64-windows
           NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
-# folio_add_idl(LIBRARY IDL): compiles IDL (a file beside the calling CMakeLists.txt) into NAME.h, NAME_i.c,
+# folio_add_idl(LIBRARY IDL): compiles IDL (a path, relative to the calling CMakeLists.txt's folder) into NAME.h, NAME_i.c,
 # NAME.tlb (for 64-bit callers) and NAME_win32.tlb (for 32-bit callers) in <binary dir>/idl, makes LIBRARY
 # (the header and the GUIDs) and writes NAME_tlb.rc, a resource script holding the two type libraries as
 # TYPELIB 1 and TYPELIB 2. A process's type-library marshaller reads only the build of its own width, so a
 # server that 32-bit and 64-bit clients call carries both. Sets LIBRARY_TLB (both files) and LIBRARY_TLB_RC.
 function(folio_add_idl library idl)
   get_filename_component(name ${idl} NAME_WE)
-  set(source ${CMAKE_CURRENT_SOURCE_DIR}/${idl})
+  get_filename_component(source ${idl} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   set(out ${CMAKE_CURRENT_BINARY_DIR}/idl)
   file(MAKE_DIRECTORY ${out})
   add_custom_command(

@@ -98,7 +98,7 @@ inline constexpr std::array<RegistryEntry, 15> kRegistryEntries = {{
      L"Policy", RegistryKind::kNumber, L"", 3, RegistryRemoval::kWithTree},
 }};
 
-// What RegisterTypeLib enters for the type library embedded in addon_helper.exe (server/addon_helper.idl):
+// What RegisterTypeLib enters for the type library embedded in addon_helper.exe (sdk/addon_helper.idl):
 // the installer writes the same keys as package data. Registration itself reads the library.
 struct TypeLibraryRegistration {
     std::wstring_view library_id;

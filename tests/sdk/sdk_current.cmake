@@ -1,10 +1,10 @@
-# The interface files of sdk/ are current: the IDL is the server's, and the header is what widl generates
-# from it. With -DUPDATE=ON both are rewritten instead.
+# sdk/addon_helper.h is current: what widl generates from sdk/addon_helper.idl, from which the server is
+# built too. With -DUPDATE=ON it is rewritten instead.
 # Usage: cmake -DROOT=<source tree> -DWIDL=<widl> -DWINE_IDL_DIR=<dir of oaidl.idl> -DWORK=<scratch dir>
 #              [-DUPDATE=ON] -P sdk_current.cmake
 cmake_minimum_required(VERSION 3.25)
 
-set(idl "${ROOT}/server/addon_helper.idl")
+set(idl "${ROOT}/sdk/addon_helper.idl")
 set(sdk "${ROOT}/sdk")
 # widl names its input in the header's first line: generate from a bare file name, as the SDK's was.
 file(REMOVE_RECURSE "${WORK}")
@@ -17,7 +17,7 @@ if(NOT result EQUAL 0)
 endif()
 
 set(stale)
-foreach(pair "${idl}|addon_helper.idl" "${WORK}/addon_helper.h|addon_helper.h")
+foreach(pair "${WORK}/addon_helper.h|addon_helper.h")
   string(REPLACE "|" ";" pair "${pair}")
   list(GET pair 0 current)
   list(GET pair 1 name)
