@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "settings/catalog/product_dir.h"
 #include "settings/json/json_library.h"
+#include "settings/json/json_parse.h"
 #include "settings/model/file_signatures.h"
 
 namespace Quorvane::Folioprint::Administrator {
@@ -76,7 +77,11 @@ bool PrintSettingsAdmin::LoadRestrictions(const std::u16string& path) {
     picojson::value root;
     try {
         // A syntax error is not fatal: what was built before it is used.
-        picojson::parse(root, in);
+        // Nesting beyond the limit is refused, as in any settings document: the library's own parser
+        // would recurse until the stack runs out.
+        if (Json::ParseTree(in, &root) == Json::ParseOutcome::kTooDeep) {
+            return false;
+        }
     } catch (...) {
         // A number beyond the double range, or memory: the file is broken, the load fails.
         return false;
