@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <new>
+#include <utility>
 
 #include "helper/out_bstr.h"
 #include "helper/registry_key_policy.h"
@@ -88,12 +89,6 @@ bool IsPdfFile(const std::wstring& path) {
     return (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
-// The other bits of the flags word belong to the driver's process, which may set them at the same moment:
-// one interlocked OR (a full barrier, so the field written before it is visible first) loses none of them.
-void PublishFlag(ZELK_COMMON_MMF* record, uint32_t flag) {
-    ::InterlockedOr(reinterpret_cast<volatile LONG*>(&record->flags), static_cast<LONG>(flag));
-}
-
 struct PrinterHandleTraits {
     using pointer = HANDLE;
     static pointer Invalid() { return nullptr; }
@@ -167,7 +162,13 @@ HRESULT Czelk_AddonHelper::SetOpenPDF(SHORT choice) {
 
 HRESULT Czelk_AddonHelper::SetPSFN(BSTR settings_file) {
     return Guarded([&] {
-        settings_file_ = ArgumentText(settings_file);
+        // The driver takes the text as a path: a device path, refused as NP2FP refuses it, leaves the job
+        // without a settings file.
+        std::wstring text = ArgumentText(settings_file);
+        if (Platform::IsDevicePath(ToU16(text))) {
+            text.clear();
+        }
+        settings_file_ = std::move(text);
         return S_OK;
     });
 }
@@ -192,18 +193,18 @@ HRESULT Czelk_AddonHelper::StartMMF() {
         if (!record) {
             return S_FALSE;
         }
-        // Each field first, then its flag: a driver polling the record never sees a flag without its value.
         if (!settings_file_.empty()) {
-            CopyToRecordField(record->settingsFile, settings_file_);
-            PublishFlag(record, kCommonMmfFlagSettingsFile);
+            RewriteRecordField(record, kCommonMmfFlagSettingsFile,
+                               [&] { CopyToRecordField(record->settingsFile, settings_file_); });
         }
         if (open_pdf_ != -1) {
-            *static_cast<volatile int32_t*>(&record->openPdf) = open_pdf_ != 0 ? 1 : 0;
-            PublishFlag(record, kCommonMmfFlagOpenPdf);
+            RewriteRecordField(record, kCommonMmfFlagOpenPdf, [&] {
+                *static_cast<volatile int32_t*>(&record->openPdf) = open_pdf_ != 0 ? 1 : 0;
+            });
         }
         if (!alternate_job_name_.empty()) {
-            CopyToRecordField(record->alternateJobName, alternate_job_name_);
-            PublishFlag(record, kCommonMmfFlagAlternateJobName);
+            RewriteRecordField(record, kCommonMmfFlagAlternateJobName,
+                               [&] { CopyToRecordField(record->alternateJobName, alternate_job_name_); });
         }
         return S_OK;
     });
