@@ -13,6 +13,7 @@
 #include "helper/out_bstr.h"
 #include "helper/registry_key_policy.h"
 #include "helper/server_lock.h"
+#include "helper/setting_change_broadcast.h"
 #include "platform/device_path.h"
 #include "platform/files.h"
 #include "platform/win32/registry_store.h"
@@ -46,7 +47,6 @@ void ServerLockHolder::RaiseServerLock() {
 namespace {
 
 constexpr size_t kPathChars = 260;  // fixed path buffers, terminating zero included
-constexpr UINT kBroadcastMs = 500;  // the default-printer change broadcast's wait per window
 
 // What IsPrintFinished answers (the add-on's own numbers, in the type library's description).
 enum PrintState : SHORT {
@@ -254,10 +254,8 @@ HRESULT Czelk_AddonHelper::SetDefPrinter(BSTR printer_name) {
         if (!::SetDefaultPrinterW(name.c_str())) {
             return S_FALSE;
         }
-        // "windows" names the section that changed; a window that does not answer within kBroadcastMs is
-        // passed over, so a hung window cannot hold the add-on.
-        ::SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"windows"),
-                              SMTO_NORMAL, kBroadcastMs, nullptr);
+        // From a worker thread: windows that never answer cannot hold the server's only thread.
+        BroadcastDefaultPrinterChange();
         return S_OK;
     });
 }
@@ -269,7 +267,42 @@ HRESULT Czelk_AddonHelper::SelectPrinter(BSTR printer_name) {
     });
 }
 
+namespace {
+
+// The dialog runs a modal loop on the server's only thread, inside which COM delivers other calls, a DocProp
+// of any object among them: one dialog at a time.
+bool g_properties_dialog_open = false;
+
+class PropertiesDialogTurn {
+  public:
+    PropertiesDialogTurn() { g_properties_dialog_open = true; }
+    ~PropertiesDialogTurn() { g_properties_dialog_open = false; }
+    PropertiesDialogTurn(const PropertiesDialogTurn&) = delete;
+    PropertiesDialogTurn& operator=(const PropertiesDialogTurn&) = delete;
+};
+
+// A reference of the object's own while the dialog is open: a client's last release delivered inside the
+// modal loop must not destroy the object under its own call. Given back last, once nothing of the object is
+// used any more.
+class SelfReference {
+  public:
+    explicit SelfReference(IUnknown* object) : object_(object) { object_->AddRef(); }
+    ~SelfReference() { object_->Release(); }
+    SelfReference(const SelfReference&) = delete;
+    SelfReference& operator=(const SelfReference&) = delete;
+
+  private:
+    IUnknown* object_;
+};
+
+}  // namespace
+
 HRESULT Czelk_AddonHelper::DocProp(LONGLONG parent_window) {
+    if (g_properties_dialog_open) {
+        return S_FALSE;
+    }
+    const SelfReference self(static_cast<Izelk_AddonHelper2*>(this));
+    const PropertiesDialogTurn turn;
     return Guarded([&] {
         const std::wstring printer = PrinterOf(selector_);
         if (printer.size() >= kPathChars) {
@@ -282,8 +315,12 @@ HRESULT Czelk_AddonHelper::DocProp(LONGLONG parent_window) {
         if (!::OpenPrinterW(name, handle.put(), &defaults) || !handle) {
             return S_FALSE;
         }
-        ::DocumentPropertiesW(reinterpret_cast<HWND>(static_cast<INT_PTR>(parent_window)), handle.get(), name,
-                              nullptr, nullptr, DM_IN_PROMPT);
+        // Any number may come in: what is not a window is no owner.
+        HWND owner = reinterpret_cast<HWND>(static_cast<INT_PTR>(parent_window));
+        if (owner != nullptr && !::IsWindow(owner)) {
+            owner = nullptr;
+        }
+        ::DocumentPropertiesW(owner, handle.get(), name, nullptr, nullptr, DM_IN_PROMPT);
         return S_OK;
     });
 }

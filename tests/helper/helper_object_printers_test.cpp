@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "helper/selector/selector.h"
+#include "helper/setting_change_broadcast.h"
 #include "platform/win32/unique_resource.h"
 #include "tests/helper/helper_object_support.h"
 #include "tests/platform/test_folder.h"
@@ -45,6 +46,15 @@ class BroadcastWatcher {
         MSG message;
         while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             ::DispatchMessageW(&message);
+        }
+        return sections();
+    }
+    // The broadcast comes from another thread: what arrived once at least `count` broadcasts did, or 10 s
+    // passed.
+    std::vector<std::wstring> WaitFor(size_t count) {
+        const ULONGLONG until = ::GetTickCount64() + 10000;
+        while (Received().size() < count && ::GetTickCount64() < until) {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
         }
         return sections();
     }
@@ -93,7 +103,79 @@ TEST(PrintersTest, SetDefPrinterOnAKnownPrinterBroadcastsTheWindowsSection) {
     DWORD size = 300;
     ASSERT_TRUE(::GetDefaultPrinterW(current, &size));
     EXPECT_EQ(printer.name(), current);
-    EXPECT_EQ(std::vector<std::wstring>{L"windows"}, watcher.Received());
+    EXPECT_EQ(std::vector<std::wstring>{L"windows"}, watcher.WaitFor(1));
+}
+
+namespace {
+
+// The broadcast as the seam sees it: held until the test lets it go.
+struct HeldBroadcast {
+    Platform::unique_handle sent{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    Platform::unique_handle release{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    volatile LONG calls = 0;
+    UINT message = 0;
+    UINT flags = 0;
+    UINT timeout = 0;
+    std::wstring text;
+};
+HeldBroadcast* g_held = nullptr;
+
+LRESULT WINAPI HoldBroadcast(HWND window, UINT message, WPARAM, LPARAM lparam, UINT flags, UINT timeout,
+                             PDWORD_PTR) {
+    if (window == HWND_BROADCAST) {
+        g_held->message = message;
+        g_held->flags = flags;
+        g_held->timeout = timeout;
+        g_held->text = lparam ? reinterpret_cast<const wchar_t*>(lparam) : L"";
+        ::InterlockedIncrement(&g_held->calls);
+        ::SetEvent(g_held->sent.get());
+        ::WaitForSingleObject(g_held->release.get(), 30000);
+    }
+    return 1;
+}
+
+}  // namespace
+
+// Thousands of windows that never answer used to hold the server's only thread for minutes: the broadcast
+// now goes from a worker thread, passes over hung windows at once, and SetDefPrinter returns while it runs.
+// Changes made meanwhile are broadcast once more after it.
+TEST(PrintersTest, SetDefPrinterReturnsWhileItsBroadcastIsHeld) {
+    TestPrinter printer(L"Folio Held Broadcast Printer");
+    if (!printer.installed()) {
+        GTEST_SKIP() << "no test printer can be set up here";
+    }
+    HeldBroadcast held;
+    g_held = &held;
+    SetBroadcastCall(&HoldBroadcast);
+    struct Restore {
+        HeldBroadcast& held;
+        ~Restore() {
+            ::SetEvent(held.release.get());
+            ::Sleep(200);  // the worker leaves the seam
+            SetBroadcastCall(nullptr);
+            g_held = nullptr;
+        }
+    } restore{held};
+    Helper helper;
+    // With the broadcast on this thread, the first call would not return before the release (30 s).
+    EXPECT_EQ(S_OK, helper->SetDefPrinter(Bstr(printer.name()).get()));
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(held.sent.get(), 10000));
+    EXPECT_EQ(S_OK, helper->SetDefPrinter(Bstr(printer.name()).get()));
+    EXPECT_EQ(S_OK, helper->SetDefPrinter(Bstr(printer.name()).get()));
+    EXPECT_EQ(1, held.calls);
+    EXPECT_EQ(static_cast<UINT>(WM_SETTINGCHANGE), held.message);
+    EXPECT_NE(0u, held.flags & SMTO_ABORTIFHUNG);
+    EXPECT_EQ(500u, held.timeout);
+    EXPECT_EQ(L"windows", held.text);
+    ::ResetEvent(held.sent.get());
+    ::SetEvent(held.release.get());
+    // The two changes made during the first broadcast are told once more, together.
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(held.sent.get(), 10000));
+    for (int i = 0; i < 20 && ::InterlockedCompareExchange(&held.calls, 0, 0) < 2; ++i) {
+        ::Sleep(50);
+    }
+    ::Sleep(200);  // a third broadcast, wrongly sent, would have come by now
+    EXPECT_EQ(2, ::InterlockedCompareExchange(&held.calls, 0, 0));
 }
 
 TEST(PrintersTest, SelectorSelectsOnlyPrintersTheSpoolerCanOpen) {
