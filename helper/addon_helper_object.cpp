@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "helper/out_bstr.h"
+#include "helper/pdf_path.h"
 #include "helper/registry_key_policy.h"
 #include "helper/server_lock.h"
 #include "helper/setting_change_broadcast.h"
@@ -71,22 +72,6 @@ HRESULT Guarded(Body body) {
     } catch (...) {
         return S_FALSE;
     }
-}
-
-// Only an existing regular file named *.pdf goes to the shell; a device path is not even looked at.
-bool IsPdfFile(const std::wstring& path) {
-    constexpr wchar_t kExtension[] = L".pdf";
-    constexpr size_t kExtensionChars = 4;
-    if (path.size() <= kExtensionChars || Platform::IsDevicePath(ToU16(path)) ||
-        ::CompareStringOrdinal(path.c_str() + path.size() - kExtensionChars, kExtensionChars, kExtension, -1,
-                               TRUE) != CSTR_EQUAL) {
-        return false;
-    }
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
-        return false;
-    }
-    return (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
 struct PrinterHandleTraits {
@@ -335,9 +320,24 @@ HRESULT Czelk_AddonHelper::Log(BSTR line) {
 HRESULT Czelk_AddonHelper::OpenPDF(BSTR pdf_path) {
     return Guarded([&] {
         const std::wstring path = ArgumentText(pdf_path);
-        if (IsPdfFile(path)) {
-            ::ShellExecuteW(nullptr, nullptr, path.c_str(), nullptr, nullptr, SW_SHOW);
+        if (!IsPdfPathToOpen(path)) {
+            return S_OK;
         }
+        // Only a file on disk, and held open without delete sharing while the shell looks the path up
+        // again: it can be neither replaced (by a folder named x.pdf, say) nor renamed meanwhile.
+        const Platform::ReadOnlyFile held = Platform::ReadOnlyFile::Open(ToU16(path));
+        if (!held.IsOpen()) {
+            return S_OK;
+        }
+        // Opened as a PDF document whatever the file's own type says; a failed launch shows no message box
+        // on the server's only thread; the shell is done with the path when the call returns.
+        SHELLEXECUTEINFOW execute{};
+        execute.cbSize = sizeof(execute);
+        execute.fMask = SEE_MASK_CLASSNAME | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+        execute.lpClass = L".pdf";
+        execute.lpFile = path.c_str();
+        execute.nShow = SW_SHOW;
+        ::ShellExecuteExW(&execute);
         return S_OK;
     });
 }

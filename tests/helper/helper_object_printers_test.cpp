@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "helper/pdf_path.h"
 #include "helper/selector/selector.h"
 #include "helper/setting_change_broadcast.h"
 #include "platform/win32/unique_resource.h"
@@ -341,6 +342,42 @@ TEST(OpenPdfTest, OnlyAnExistingPdfFileReachesTheShell) {
     opened = ReadAll(marker);
     EXPECT_EQ(1, std::count(opened.begin(), opened.end(), '\n')) << opened;
     EXPECT_NE(std::string::npos, opened.find("Report.PDF")) << opened;
+}
+
+// The shell gets a path only when its text can name a PDF file: no alternate data stream (a colon after the
+// drive part), no device path, fewer than 260 units. Wine has no alternate data streams, so the rule is
+// tested here as text.
+TEST(OpenPdfTest, OnlyPathsThatCanNameAPdfFileOnDiskAreLookedUp) {
+    const std::wstring folder = L"C:\\docs\\";
+    const std::wstring longest = folder + std::wstring(259 - folder.size() - 4, L'x') + L".pdf";
+    struct Case {
+        std::wstring path;
+        bool looked_up;
+    };
+    const Case cases[] = {
+        {L"C:\\docs\\Report.pdf", true},
+        {L"c:\\docs\\report.PDF", true},
+        {L"\\\\server\\share\\a.pdf", true},
+        {L"docs\\a.pdf", true},
+        {L"C:a.pdf", true},
+        {longest, true},
+        {longest.substr(0, folder.size()) + L"x" + longest.substr(folder.size()), false},  // 260 units
+        {L"C:\\docs\\x.exe:y.pdf", false},
+        {L"x.exe:y.pdf", false},
+        {L"C:\\docs\\a.pdf::$DATA.pdf", false},
+        {L"C::\\a.pdf", false},
+        {L"http://example.invalid/a.pdf", false},
+        {L"\\\\.\\pipe\\a.pdf", false},
+        {L"\\\\host\\PIPE\\a.pdf", false},
+        {L"C:\\docs\\nul.pdf", false},
+        {L".pdf", false},
+        {L"a.pdfx", false},
+        {L"", false},
+    };
+    ASSERT_EQ(259u, longest.size());
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.looked_up, IsPdfPathToOpen(c.path)) << c.path;
+    }
 }
 
 // A test printer has no driver, so the properties dialog fails at once and nothing is shown; the printer
