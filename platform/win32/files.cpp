@@ -145,7 +145,15 @@ ReadOnlyFile ReadOnlyFile::Open(std::u16string_view path, OpenError* error) {
         parameters.dwSecurityQosFlags = SECURITY_SQOS_PRESENT | SECURITY_IDENTIFICATION;
         unique_hfile handle(
             CreateCallerFile(AsWide(text), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, &parameters));
-        const DWORD last_error = ::GetLastError();
+        DWORD last_error = ::GetLastError();
+        if (!handle && (last_error == ERROR_INVALID_PARAMETER || last_error == ERROR_NOT_SUPPORTED ||
+                        last_error == ERROR_INVALID_FUNCTION)) {
+            // A file system without oplocks may refuse the flag itself: there is then no oplock to wait for.
+            parameters.dwFileFlags &= ~FILE_FLAG_OPEN_REQUIRING_OPLOCK;
+            handle.reset(
+                CreateCallerFile(AsWide(text), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, &parameters));
+            last_error = ::GetLastError();
+        }
         auto overlapped = std::make_unique<Overlapped>();
         if (handle) {
             // First, as the open's flag asks: any other operation on the handle before it may deadlock.

@@ -144,6 +144,7 @@ struct SeenOpen {
     DWORD access = 0;
     int calls = 0;
     bool refuse = false;
+    bool flag_unknown = false;  // as a file system without oplocks may answer
 };
 SeenOpen g_seen;
 
@@ -155,6 +156,10 @@ HANDLE WatchedCreateFile(const wchar_t* path, DWORD access, DWORD share, DWORD d
     g_seen.access = access;
     if (g_seen.refuse) {
         ::SetLastError(802);  // ERROR_CANNOT_BREAK_OPLOCK
+        return INVALID_HANDLE_VALUE;
+    }
+    if (g_seen.flag_unknown && (g_seen.flags & FILE_FLAG_OPEN_REQUIRING_OPLOCK)) {
+        ::SetLastError(ERROR_INVALID_PARAMETER);
         return INVALID_HANDLE_VALUE;
     }
     return ::CreateFile2(path, access, share, disposition, parameters);
@@ -181,10 +186,19 @@ TEST(FilesTest, AnOpenNeverWaitsForAnotherProcessToGiveUpItsOplock) {
         ASSERT_TRUE(file.Read(bytes, sizeof bytes, &got));
         EXPECT_EQ(0u, got);
     }
+    // A file system that does not know the flag is asked again without it.
+    g_seen = SeenOpen{};
+    g_seen.flag_unknown = true;
+    EXPECT_TRUE(ReadOnlyFile::Open(path).IsOpen());
+    EXPECT_EQ(2, g_seen.calls);
+    EXPECT_EQ(0u, g_seen.flags & FILE_FLAG_OPEN_REQUIRING_OPLOCK);
+
+    g_seen = SeenOpen{};
     g_seen.refuse = true;
     OpenError error = OpenError::kNone;
     EXPECT_FALSE(ReadOnlyFile::Open(path, &error).IsOpen());
     EXPECT_EQ(OpenError::kSharingViolation, error);
+    EXPECT_EQ(1, g_seen.calls);
     SetCreateFileCall(nullptr);
 }
 #endif
