@@ -12,6 +12,7 @@
 
 #include "helper/out_bstr.h"
 #include "helper/pdf_path.h"
+#include "helper/properties_dialog.h"
 #include "helper/registry_key_policy.h"
 #include "helper/server_lock.h"
 #include "helper/setting_change_broadcast.h"
@@ -305,7 +306,7 @@ HRESULT Czelk_AddonHelper::DocProp(LONGLONG parent_window) {
         if (owner != nullptr && !::IsWindow(owner)) {
             owner = nullptr;
         }
-        ::DocumentPropertiesW(owner, handle.get(), name, nullptr, nullptr, DM_IN_PROMPT);
+        ShowDocumentProperties(owner, handle.get(), name);
         return S_OK;
     });
 }

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "helper/pdf_path.h"
+#include "helper/properties_dialog.h"
 #include "helper/selector/selector.h"
+#include "helper/server_lock.h"
 #include "helper/setting_change_broadcast.h"
 #include "platform/win32/unique_resource.h"
 #include "tests/helper/helper_object_support.h"
@@ -378,6 +380,88 @@ TEST(OpenPdfTest, OnlyPathsThatCanNameAPdfFileOnDiskAreLookedUp) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.looked_up, IsPdfPathToOpen(c.path)) << c.path;
     }
+}
+
+namespace {
+
+// What the stand-in for the driver's dialog saw and did.
+struct InsideDialog {
+    Helper* helper = nullptr;  // the client of the object whose DocProp shows the dialog
+    bool release_inside = false;
+    int shown = 0;
+    HWND owner = nullptr;
+    HRESULT same_object = E_PENDING;
+    HRESULT other_object = E_PENDING;
+    unsigned long locks_after_release = 0;
+};
+InsideDialog* g_inside = nullptr;
+
+// Stands in for the driver's dialog, whose modal loop COM delivers other calls to: a DocProp of the same
+// object and of another, and, when asked, the client's last release.
+LONG WINAPI DialogStandIn(HWND owner, HANDLE, LPWSTR, PDEVMODEW, PDEVMODEW, DWORD) {
+    InsideDialog& inside = *g_inside;
+    ++inside.shown;
+    inside.owner = owner;
+    inside.same_object = (*inside.helper)->DocProp(0);
+    Helper other;
+    inside.other_object = other->DocProp(0);
+    other.Reset();
+    if (inside.release_inside) {
+        inside.helper->Reset();
+        inside.locks_after_release = Quorvane::Folioprint::DefaultServerLockCount().Count();
+    }
+    return IDOK;
+}
+
+}  // namespace
+
+// The driver's dialog runs a modal loop on the server's only thread, and calls arrive inside it. A second
+// DocProp, of any object, is refused while the dialog is open; the client's last release inside it leaves
+// the object alive until its DocProp returns; a number that is not a window is no owner. Wine shows no
+// dialog for its printers, so the dialog is a stand-in here.
+TEST(PrintersTest, DocPropRefusesASecondDialogAndKeepsItsObjectThroughTheDialog) {
+    TestPrinter product(kDefaultPrinterName);
+    if (!product.installed()) {
+        GTEST_SKIP() << "no test printer can be set up here";
+    }
+    const HWND window = ::CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
+                                          nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    Helper helper;
+    InsideDialog inside;
+    inside.helper = &helper;
+    g_inside = &inside;
+    SetDocumentPropertiesCall(&DialogStandIn);
+
+    EXPECT_EQ(S_OK, helper->DocProp(reinterpret_cast<LONGLONG>(window)));
+    EXPECT_EQ(1, inside.shown);
+    EXPECT_EQ(window, inside.owner);
+    EXPECT_EQ(S_FALSE, inside.same_object);
+    EXPECT_EQ(S_FALSE, inside.other_object);
+
+    for (const LONGLONG not_a_window : {0x7FFFFFF0LL, -1LL, static_cast<LONGLONG>(0xDEADBEEF)}) {
+        inside.owner = window;
+        EXPECT_EQ(S_OK, helper->DocProp(not_a_window));
+        EXPECT_EQ(nullptr, inside.owner) << not_a_window;
+    }
+
+    const unsigned long locks = Quorvane::Folioprint::DefaultServerLockCount().Count();
+    inside.release_inside = true;
+    Izelk_AddonHelper2* object = helper.get();
+    EXPECT_EQ(S_OK, object->DocProp(0));
+    EXPECT_EQ(locks, inside.locks_after_release) << "the object went inside its own DocProp";
+    EXPECT_EQ(locks - 1, Quorvane::Folioprint::DefaultServerLockCount().Count());
+
+    // The dialog is closed: the next DocProp shows one again.
+    Helper next;
+    inside.helper = &next;
+    inside.release_inside = false;
+    EXPECT_EQ(S_OK, next->DocProp(0));
+    EXPECT_EQ(S_FALSE, inside.same_object);
+
+    SetDocumentPropertiesCall(nullptr);
+    g_inside = nullptr;
+    ::DestroyWindow(window);
 }
 
 // A test printer has no driver, so the properties dialog fails at once and nothing is shown; the printer
