@@ -8,10 +8,14 @@
 #include <algorithm>
 #include <cwchar>
 #include <new>
+#include <utility>
 
 #include "helper/out_bstr.h"
+#include "helper/pdf_path.h"
+#include "helper/properties_dialog.h"
 #include "helper/registry_key_policy.h"
 #include "helper/server_lock.h"
+#include "helper/setting_change_broadcast.h"
 #include "platform/device_path.h"
 #include "platform/files.h"
 #include "platform/win32/registry_store.h"
@@ -45,7 +49,6 @@ void ServerLockHolder::RaiseServerLock() {
 namespace {
 
 constexpr size_t kPathChars = 260;  // fixed path buffers, terminating zero included
-constexpr UINT kBroadcastMs = 500;  // the default-printer change broadcast's wait per window
 
 // What IsPrintFinished answers (the add-on's own numbers, in the type library's description).
 enum PrintState : SHORT {
@@ -70,28 +73,6 @@ HRESULT Guarded(Body body) {
     } catch (...) {
         return S_FALSE;
     }
-}
-
-// Only an existing regular file named *.pdf goes to the shell; a device path is not even looked at.
-bool IsPdfFile(const std::wstring& path) {
-    constexpr wchar_t kExtension[] = L".pdf";
-    constexpr size_t kExtensionChars = 4;
-    if (path.size() <= kExtensionChars || Platform::IsDevicePath(ToU16(path)) ||
-        ::CompareStringOrdinal(path.c_str() + path.size() - kExtensionChars, kExtensionChars, kExtension, -1,
-                               TRUE) != CSTR_EQUAL) {
-        return false;
-    }
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
-        return false;
-    }
-    return (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
-}
-
-// The other bits of the flags word belong to the driver's process, which may set them at the same moment:
-// one interlocked OR (a full barrier, so the field written before it is visible first) loses none of them.
-void PublishFlag(ZELK_COMMON_MMF* record, uint32_t flag) {
-    ::InterlockedOr(reinterpret_cast<volatile LONG*>(&record->flags), static_cast<LONG>(flag));
 }
 
 struct PrinterHandleTraits {
@@ -167,7 +148,13 @@ HRESULT Czelk_AddonHelper::SetOpenPDF(SHORT choice) {
 
 HRESULT Czelk_AddonHelper::SetPSFN(BSTR settings_file) {
     return Guarded([&] {
-        settings_file_ = ArgumentText(settings_file);
+        // The driver takes the text as a path: a device path, refused as NP2FP refuses it, leaves the job
+        // without a settings file.
+        std::wstring text = ArgumentText(settings_file);
+        if (Platform::IsDevicePath(ToU16(text))) {
+            text.clear();
+        }
+        settings_file_ = std::move(text);
         return S_OK;
     });
 }
@@ -192,18 +179,18 @@ HRESULT Czelk_AddonHelper::StartMMF() {
         if (!record) {
             return S_FALSE;
         }
-        // Each field first, then its flag: a driver polling the record never sees a flag without its value.
         if (!settings_file_.empty()) {
-            CopyToRecordField(record->settingsFile, settings_file_);
-            PublishFlag(record, kCommonMmfFlagSettingsFile);
+            RewriteRecordField(record, kCommonMmfFlagSettingsFile,
+                               [&] { CopyToRecordField(record->settingsFile, settings_file_); });
         }
         if (open_pdf_ != -1) {
-            *static_cast<volatile int32_t*>(&record->openPdf) = open_pdf_ != 0 ? 1 : 0;
-            PublishFlag(record, kCommonMmfFlagOpenPdf);
+            RewriteRecordField(record, kCommonMmfFlagOpenPdf, [&] {
+                *static_cast<volatile int32_t*>(&record->openPdf) = open_pdf_ != 0 ? 1 : 0;
+            });
         }
         if (!alternate_job_name_.empty()) {
-            CopyToRecordField(record->alternateJobName, alternate_job_name_);
-            PublishFlag(record, kCommonMmfFlagAlternateJobName);
+            RewriteRecordField(record, kCommonMmfFlagAlternateJobName,
+                               [&] { CopyToRecordField(record->alternateJobName, alternate_job_name_); });
         }
         return S_OK;
     });
@@ -253,10 +240,8 @@ HRESULT Czelk_AddonHelper::SetDefPrinter(BSTR printer_name) {
         if (!::SetDefaultPrinterW(name.c_str())) {
             return S_FALSE;
         }
-        // "windows" names the section that changed; a window that does not answer within kBroadcastMs is
-        // passed over, so a hung window cannot hold the add-on.
-        ::SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"windows"),
-                              SMTO_NORMAL, kBroadcastMs, nullptr);
+        // From a worker thread: windows that never answer cannot hold the server's only thread.
+        BroadcastDefaultPrinterChange();
         return S_OK;
     });
 }
@@ -268,7 +253,42 @@ HRESULT Czelk_AddonHelper::SelectPrinter(BSTR printer_name) {
     });
 }
 
+namespace {
+
+// The dialog runs a modal loop on the server's only thread, inside which COM delivers other calls, a DocProp
+// of any object among them: one dialog at a time.
+bool g_properties_dialog_open = false;
+
+class PropertiesDialogTurn {
+  public:
+    PropertiesDialogTurn() { g_properties_dialog_open = true; }
+    ~PropertiesDialogTurn() { g_properties_dialog_open = false; }
+    PropertiesDialogTurn(const PropertiesDialogTurn&) = delete;
+    PropertiesDialogTurn& operator=(const PropertiesDialogTurn&) = delete;
+};
+
+// A reference of the object's own while the dialog is open: a client's last release delivered inside the
+// modal loop must not destroy the object under its own call. Given back last, once nothing of the object is
+// used any more.
+class SelfReference {
+  public:
+    explicit SelfReference(IUnknown* object) : object_(object) { object_->AddRef(); }
+    ~SelfReference() { object_->Release(); }
+    SelfReference(const SelfReference&) = delete;
+    SelfReference& operator=(const SelfReference&) = delete;
+
+  private:
+    IUnknown* object_;
+};
+
+}  // namespace
+
 HRESULT Czelk_AddonHelper::DocProp(LONGLONG parent_window) {
+    if (g_properties_dialog_open) {
+        return S_FALSE;
+    }
+    const SelfReference self(static_cast<Izelk_AddonHelper2*>(this));
+    const PropertiesDialogTurn turn;
     return Guarded([&] {
         const std::wstring printer = PrinterOf(selector_);
         if (printer.size() >= kPathChars) {
@@ -281,8 +301,12 @@ HRESULT Czelk_AddonHelper::DocProp(LONGLONG parent_window) {
         if (!::OpenPrinterW(name, handle.put(), &defaults) || !handle) {
             return S_FALSE;
         }
-        ::DocumentPropertiesW(reinterpret_cast<HWND>(static_cast<INT_PTR>(parent_window)), handle.get(), name,
-                              nullptr, nullptr, DM_IN_PROMPT);
+        // Any number may come in: what is not a window is no owner.
+        HWND owner = reinterpret_cast<HWND>(static_cast<INT_PTR>(parent_window));
+        if (owner != nullptr && !::IsWindow(owner)) {
+            owner = nullptr;
+        }
+        ShowDocumentProperties(owner, handle.get(), name);
         return S_OK;
     });
 }
@@ -297,9 +321,24 @@ HRESULT Czelk_AddonHelper::Log(BSTR line) {
 HRESULT Czelk_AddonHelper::OpenPDF(BSTR pdf_path) {
     return Guarded([&] {
         const std::wstring path = ArgumentText(pdf_path);
-        if (IsPdfFile(path)) {
-            ::ShellExecuteW(nullptr, nullptr, path.c_str(), nullptr, nullptr, SW_SHOW);
+        if (!IsPdfPathToOpen(path)) {
+            return S_OK;
         }
+        // Only a file on disk, and held open without delete sharing while the shell looks the path up
+        // again: it can be neither replaced (by a folder named x.pdf, say) nor renamed meanwhile.
+        const Platform::ReadOnlyFile held = Platform::ReadOnlyFile::Open(ToU16(path));
+        if (!held.IsOpen()) {
+            return S_OK;
+        }
+        // Opened as a PDF document whatever the file's own type says; a failed launch shows no message box
+        // on the server's only thread; the shell is done with the path when the call returns.
+        SHELLEXECUTEINFOW execute{};
+        execute.cbSize = sizeof(execute);
+        execute.fMask = SEE_MASK_CLASSNAME | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+        execute.lpClass = L".pdf";
+        execute.lpFile = path.c_str();
+        execute.nShow = SW_SHOW;
+        ::ShellExecuteExW(&execute);
         return S_OK;
     });
 }

@@ -130,6 +130,9 @@ JobRecordSection OpenJobRecordSection(const wchar_t* name) {
         case JobRecordSection::Outcome::kNotMapped:
             DebugOutCode("Error@ux::MMF MapViewOfFile:gle=%u", section.error());
             break;
+        case JobRecordSection::Outcome::kNotUsable:
+            ::OutputDebugStringA("mmf not usable");
+            break;
         case JobRecordSection::Outcome::kCreated:
         case JobRecordSection::Outcome::kOpened:
             break;

@@ -84,6 +84,18 @@ std::unique_ptr<unsigned char[]> BuildCommonMmfSecurity(size_t* size);
 // zero-fills the rest. False, and the field untouched, when it does not fit.
 bool CopyToRecordField(wchar_t (&field)[kCommonMmfTextChars], const std::wstring& text);
 
+// Rewrites one of the helper's fields: its flag is cleared, `write` fills the field, and the flag is set
+// again, so that a driver polling the record never sees the flag over an empty or half-written field, even
+// where an earlier StartMMF left it set. The other bits belong to the driver's process, which may change
+// them at the same moment: one interlocked AND and one OR (each a full barrier) lose none of them.
+template <typename Write>
+void RewriteRecordField(ZELK_COMMON_MMF* record, uint32_t flag, Write write) {
+    auto* flags = reinterpret_cast<volatile LONG*>(&record->flags);
+    ::InterlockedAnd(flags, static_cast<LONG>(~flag));
+    write();
+    ::InterlockedOr(flags, static_cast<LONG>(flag));
+}
+
 // A record text field as a string, up to its first zero or the field's end.
 std::wstring RecordFieldText(const wchar_t (&field)[kCommonMmfTextChars]);
 

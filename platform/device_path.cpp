@@ -51,6 +51,34 @@ bool IsLongDrivePath(std::u16string_view path) {
     return long_prefix && IsDriveLetter(path[4]) && path[5] == u':' && path[6] == u'\\';
 }
 
+// \\host\PIPE\..., \\host\MAILSLOT\... and \\host\IPC$\... (any host, either separator, any case): the
+// redirector takes them to the named pipes and mailslots of that host, the local one included; no disk share
+// can have these names. The system drops trailing dots and spaces from a last component, so the share name
+// is compared without them.
+bool IsPipeShare(std::u16string_view path) {
+    if (path.size() < 3 || !IsSeparator(path[0]) || !IsSeparator(path[1])) {
+        return false;
+    }
+    size_t share = 2;
+    while (share < path.size() && !IsSeparator(path[share])) {
+        ++share;
+    }
+    if (share == path.size()) {
+        return false;  // a host alone
+    }
+    ++share;
+    size_t end = share;
+    while (end < path.size() && !IsSeparator(path[end])) {
+        ++end;
+    }
+    std::u16string_view name = path.substr(share, end - share);
+    while (!name.empty() && (name.back() == u' ' || name.back() == u'.')) {
+        name.remove_suffix(1);
+    }
+    return EqualsIgnoringCase(name, u"PIPE") || EqualsIgnoringCase(name, u"MAILSLOT") ||
+           EqualsIgnoringCase(name, u"IPC$");
+}
+
 // COM and LPT take the digits 1 to 9 and the superscripts 1, 2 and 3.
 bool IsPortDigit(char16_t c) {
     return (c >= u'1' && c <= u'9') || c == u'\u00B9' || c == u'\u00B2' || c == u'\u00B3';
@@ -81,7 +109,11 @@ bool IsReservedName(std::u16string_view component) {
 }  // namespace
 
 bool IsDevicePath(std::u16string_view path) {
-    if (HasNamespacePrefix(path) && !IsLongDrivePath(path)) {
+    // A zero would end the path early for the system, naming whatever comes before it.
+    if (path.find(u'\0') != std::u16string_view::npos) {
+        return true;
+    }
+    if ((HasNamespacePrefix(path) && !IsLongDrivePath(path)) || IsPipeShare(path)) {
         return true;
     }
     size_t last = path.size();

@@ -70,7 +70,9 @@ class ReadOnlyFile {
     ~ReadOnlyFile();
 
     // A device path (IsDevicePath) is never opened and answers kNotFound: whatever answers there may never
-    // answer a read.
+    // answer a read. Where the system has opportunistic locks, an open that would have to wait for another
+    // process to give up its oplock fails at once instead (kSharingViolation), and the file is held with a
+    // read oplock of its own, which never makes another process wait.
     [[nodiscard]] static ReadOnlyFile Open(std::u16string_view path, OpenError* error = nullptr);
 
     bool IsOpen() const noexcept;
@@ -86,7 +88,12 @@ class ReadOnlyFile {
 
   private:
 #ifdef _WIN32
+    struct Overlapped;
     void* handle_ = nullptr;
+    // Opened for overlapped I/O (a read oplock is held while the file is open): reads go at an offset
+    // kept here, and the oplock request's state lives until the handle is closed.
+    uint64_t position_ = 0;
+    Overlapped* overlapped_ = nullptr;  // owned, released by Close
 #else
     int fd_ = -1;
     uint64_t size_ = 0;  // from the one status query made when opening

@@ -17,8 +17,10 @@ using Platform::unique_handle;
 
 namespace {
 
-// From the monitor to the main thread: the pause after the last release has passed without a new object.
+// From the monitor to the main thread's shutdown window: the pause after the last release has passed
+// without a new object.
 constexpr UINT kShutdownCheck = WM_APP + 1;
+constexpr wchar_t kShutdownWindowClass[] = L"FolioprintAddonHelperShutdown";
 // Served on after the last lock is given back, before the server ends: a client may come back meanwhile.
 constexpr DWORD kClosingPause = 1000;
 // How long the main thread waits for the monitor thread to leave once it is told to.
@@ -53,6 +55,35 @@ class ClassRegistration {
   private:
     DWORD cookie_ = 0;
     bool registered_ = false;
+};
+
+// The shutdown window, destroyed with this.
+class MessageWindow {
+  public:
+    MessageWindow(WNDPROC procedure, void* context) {
+        WNDCLASSEXW window_class{};
+        window_class.cbSize = sizeof(window_class);
+        window_class.lpfnWndProc = procedure;
+        window_class.hInstance = ::GetModuleHandleW(nullptr);
+        window_class.lpszClassName = kShutdownWindowClass;
+        ::RegisterClassExW(&window_class);
+        window_ = ::CreateWindowExW(0, kShutdownWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                    window_class.hInstance, nullptr);
+        if (window_) {
+            ::SetWindowLongPtrW(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(context));
+        }
+    }
+    ~MessageWindow() {
+        if (window_) {
+            ::DestroyWindow(window_);
+        }
+    }
+    MessageWindow(const MessageWindow&) = delete;
+    MessageWindow& operator=(const MessageWindow&) = delete;
+    HWND get() const { return window_; }
+
+  private:
+    HWND window_ = nullptr;
 };
 
 // Installs the module as the helper objects' lock count for as long as this lives.
@@ -119,9 +150,11 @@ HRESULT ServerModule::Run() {
         return registered;
     }
 
+    const MessageWindow window(&ShutdownWindowProcedure, this);
+    shutdown_window_ = window.get();
     unique_handle monitor;
     shutdown_event_.reset(::CreateEventW(nullptr, FALSE, FALSE, nullptr));
-    if (shutdown_event_) {
+    if (shutdown_event_ && shutdown_window_) {
         monitor.reset(::CreateThread(nullptr, 0, &MonitorShutdown, this, 0, nullptr));
     }
     if (!monitor) {
@@ -136,14 +169,9 @@ HRESULT ServerModule::Run() {
         return resumed;
     }
 
+    // Ends with the WM_QUIT the shutdown window posts once the server may end.
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
-        if (message.hwnd == nullptr && message.message == kShutdownCheck) {
-            if (ReadyToEnd()) {
-                break;
-            }
-            continue;
-        }
         ::TranslateMessage(&message);
         ::DispatchMessageW(&message);
     }
@@ -186,9 +214,23 @@ DWORD WINAPI ServerModule::MonitorShutdown(void* module) {
         if (self->stopping_) {
             break;
         }
-        ::PostThreadMessageW(self->main_thread_id_, kShutdownCheck, 0, 0);
+        ::PostMessageW(self->shutdown_window_, kShutdownCheck, 0, 0);
     }
     return 0;
+}
+
+// Dispatched by the message loop, or by a modal loop running inside a call. Inside a modal loop WM_QUIT ends
+// that loop first (a dialog closes as cancelled) and then the message loop.
+LRESULT CALLBACK ServerModule::ShutdownWindowProcedure(HWND window, UINT message, WPARAM wparam,
+                                                       LPARAM lparam) {
+    if (message == kShutdownCheck) {
+        auto* self = reinterpret_cast<ServerModule*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
+        if (self && self->ReadyToEnd()) {
+            ::PostQuitMessage(0);
+        }
+        return 0;
+    }
+    return ::DefWindowProcW(window, message, wparam, lparam);
 }
 
 bool ServerModule::ReadyToEnd() {

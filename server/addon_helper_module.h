@@ -33,12 +33,16 @@ class ServerModule final : public ServerLockCount {
 
   private:
     static DWORD WINAPI MonitorShutdown(void* module);
+    static LRESULT CALLBACK ShutdownWindowProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
     void PostQuit();
     // On the main thread, between calls: true when the server may end now. Suspends the class objects and
     // looks at the lock count again; an object that arrived meanwhile resumes them and the server serves on.
     bool ReadyToEnd();
 
     DWORD main_thread_id_;
+    // A message-only window of the main thread that receives the shutdown check: a message to a window is
+    // dispatched by any modal loop (a dialog's among them), where a thread message would be dropped.
+    HWND shutdown_window_ = nullptr;
     Platform::unique_handle shutdown_event_;
     std::atomic<unsigned long> locks_{0};  // the COM runtime's count as its last change answered
     std::atomic<bool> stopping_{false};    // the message loop has ended: the monitor only leaves

@@ -14,11 +14,18 @@ HRESULT CAddonHelperClassFactory::CreateInstance(IUnknown* outer, REFIID riid, v
 HRESULT CAddonHelperClassFactory::LockServer(BOOL lock) {
     ServerLockCount& locks = GetServerLockCount();
     if (lock) {
+        ::InterlockedIncrement(&locks_);
         locks.Raise();
-    } else {
-        locks.Lower();
+        return S_OK;
     }
-    return S_OK;
+    // Taken back one at a time, never below zero, whichever threads the calls come from.
+    for (LONG held = locks_; held > 0; held = locks_) {
+        if (::InterlockedCompareExchange(&locks_, held - 1, held) == held) {
+            locks.Lower();
+            return S_OK;
+        }
+    }
+    return E_UNEXPECTED;
 }
 
 }  // namespace Quorvane::Folioprint::Server

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <psapi.h>
+
 #include <type_traits>
 
 #include "platform/win32/unique_resource.h"
@@ -20,6 +22,8 @@ class SharedSection {
         kOpened,      // a section of that name already existed
         kNotCreated,  // neither created nor opened; error() says why
         kNotMapped,   // the section exists but cannot be mapped at sizeof(T) (for one, it is smaller)
+        kNotUsable,   // an existing section that is not plain memory: pages not committed read-write over
+                      // sizeof(T), or backed by a file
     };
 
     SharedSection() = default;
@@ -50,6 +54,13 @@ class SharedSection {
         }
         if (created) {
             ::ZeroMemory(result.view_.get(), sizeof(T));
+        } else if (!IsPlainMemory(result.view_.get())) {
+            // Whoever made it first chose how: touching an uncommitted page would fault inside this
+            // process, and a file's pages can fail to read in.
+            result.view_.reset();
+            result.section_.reset();
+            result.outcome_ = Outcome::kNotUsable;
+            return result;
         }
         result.outcome_ = created ? Outcome::kCreated : Outcome::kOpened;
         return result;
@@ -64,6 +75,28 @@ class SharedSection {
     HANDLE section() const noexcept { return section_.get(); }
 
   private:
+    // Committed, readable and writable pages over all of sizeof(T), and no file behind them (for pages
+    // of the paging file there is no mapped file name). A section's committed pages stay committed while
+    // it is mapped, so what is seen here holds for the view's life.
+    static bool IsPlainMemory(void* view) {
+        auto* at = static_cast<unsigned char*>(view);
+        unsigned char* const end = at + sizeof(T);
+        while (at < end) {
+            MEMORY_BASIC_INFORMATION region;
+            if (::VirtualQuery(at, &region, sizeof(region)) != sizeof(region) || region.RegionSize == 0) {
+                return false;
+            }
+            const DWORD access = region.Protect & 0xFF;
+            if (region.State != MEM_COMMIT || (region.Protect & PAGE_GUARD) != 0 ||
+                (access != PAGE_READWRITE && access != PAGE_EXECUTE_READWRITE)) {
+                return false;
+            }
+            at = static_cast<unsigned char*>(region.BaseAddress) + region.RegionSize;
+        }
+        wchar_t file[MAX_PATH];
+        return ::GetMappedFileNameW(::GetCurrentProcess(), view, file, MAX_PATH) == 0;
+    }
+
     Outcome outcome_ = Outcome::kNotCreated;
     DWORD error_ = ERROR_SUCCESS;
     // Declared first, destroyed last: the view goes before its section.

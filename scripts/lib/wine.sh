@@ -19,7 +19,8 @@ wine_architectures() {
   printf '%s\n' "${names[@]}" | sort -u | tr '\n' ' '
 }
 
-wine_init() {
+# Makes the prefix when it is missing or was made under other Wine architectures.
+wine_make_prefix() {
   mkdir -p "$(dirname "$WINEPREFIX")"
   local architectures
   architectures=$(wine_architectures)
@@ -35,6 +36,10 @@ wine_init() {
     wineserver -w >/dev/null 2>&1 </dev/null
     echo "$architectures" >"$WINEPREFIX/.folio-ready"
   fi
+}
+
+wine_init() {
+  wine_make_prefix || return 1
   # Headless: Wine's null graphics driver, so programs can create top-level windows and receive
   # broadcast messages without a display.
   if [ ! -f "$WINEPREFIX/.folio-headless" ]; then

@@ -2,13 +2,17 @@
 
 #include "settings/files/administrator.h"
 
-#include <filesystem>
-#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
 
 #include "platform/files.h"
 #include "platform/text.h"
 #include "settings/catalog/product_dir.h"
+#include "settings/files/settings_file_stream.h"
 #include "settings/json/json_library.h"
+#include "settings/json/json_parse.h"
 #include "settings/model/file_signatures.h"
 
 namespace Quorvane::Folioprint::Administrator {
@@ -28,13 +32,11 @@ bool AdministratorFileApplies(const std::u16string& path) {
     return Platform::IsFile(path);
 }
 
-// Built without the conversion that throws on a lone surrogate, and never for a path that a zero would cut
-// short: such paths are simply not opened.
-std::ifstream OpenForReading(const std::u16string& path) {
-    if (!Platform::IsUsablePath(path)) {
-        return std::ifstream();
-    }
-    return std::ifstream(Platform::ToFilesystemPath(path), std::ios::in | std::ios::binary);
+// The file's bytes through the file layer's safe open (no device path, nothing but a disk file, shared
+// with readers only), read once; none when it cannot be opened or read.
+std::optional<std::string> ReadWholeFile(const std::u16string& path) {
+    SettingsFileStream stream = SettingsFileStream::Open(path);
+    return stream.IsOpen() ? stream.ReadToEnd() : std::nullopt;
 }
 
 // A member of the wrong kind counts as absent.
@@ -48,8 +50,12 @@ std::u16string TextMember(const picojson::object& object, const char* key) {
 }  // namespace
 
 bool PrintSettingsAdmin::LoadFromFile(const std::u16string& path) {
-    std::ifstream in = OpenForReading(path);
-    return in.is_open() && Load(in);
+    std::optional<std::string> bytes = ReadWholeFile(path);
+    if (!bytes) {
+        return false;
+    }
+    std::istringstream in(std::move(*bytes));
+    return Load(in);
 }
 
 bool PrintSettingsAdmin::Load(std::istream& in) {
@@ -68,15 +74,21 @@ bool PrintSettingsAdmin::Load(std::istream& in) {
 }
 
 bool PrintSettingsAdmin::LoadRestrictions(const std::u16string& path) {
-    std::ifstream in = OpenForReading(path.empty() ? Administrator::GetAdministratorFilePath() : path);
-    if (!in.is_open()) {
+    std::optional<std::string> bytes =
+        ReadWholeFile(path.empty() ? Administrator::GetAdministratorFilePath() : path);
+    if (!bytes) {
         return false;
     }
-    in.seekg(static_cast<std::streamoff>(kByteOrderMarkSize));  // past the byte-order mark, unchecked
+    bytes->erase(0, kByteOrderMarkSize);  // the byte-order mark is passed over, unchecked
+    std::istringstream in(std::move(*bytes));
     picojson::value root;
     try {
-        // A syntax error is not fatal: what was built before it is used.
-        picojson::parse(root, in);
+        // A syntax error is not fatal: what was built before it is used. Nesting beyond the limit is
+        // refused, as in any settings document: the library's own parser would recurse until the stack
+        // runs out.
+        if (Json::ParseTree(in, &root) == Json::ParseOutcome::kTooDeep) {
+            return false;
+        }
     } catch (...) {
         // A number beyond the double range, or memory: the file is broken, the load fails.
         return false;

@@ -1,8 +1,11 @@
 // The settings object's file operations: probing a file's type and loading a file into the object. They
 // are members of the settings object, implemented here beside the loader they run.
 
-#include <fstream>
 #include <istream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
 
 #include "platform/files.h"
 #include "settings/catalog/settings_folders.h"
@@ -102,11 +105,13 @@ uint32_t PrintSettings_impl::LoadFile(const std::u16string& path, bool merge) {
         case kFormatChunked:
             return LoadRecordStream(*this, stream, resolved);
         case kFormatJson: {
+            // Parsed from the bytes this open reads: the file checked is the file read.
+            std::optional<std::string> bytes = stream.ReadToEnd();
             stream.Close();
-            std::ifstream in(Platform::ToFilesystemPath(resolved), std::ios::in | std::ios::binary);
-            if (!in.is_open()) {
+            if (!bytes) {
                 return kResultNotLoadable;
             }
+            std::istringstream in(std::move(*bytes));
             return ReadJsonStream(in, merge);
         }
         case kFormatUnknown:

@@ -2,7 +2,13 @@
 
 #include "settings/files/settings_file_loader.h"
 
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+
 #include "platform/color_folder.h"
+#include "platform/device_path.h"
 #include "platform/files.h"
 #include "settings/files/administrator.h"
 #include "settings/files/chunked_format.h"
@@ -55,11 +61,18 @@ Format Recognise(uint32_t d0, uint32_t d1) {
     return StartsWithByteOrderMark(d0) ? Format::kJson : Format::kUnknown;
 }
 
-// A JSON document goes through the administrator-aware settings object; a document that cannot be loaded
-// leaves the record at its initial values and is reported, not passed off as a success.
-LoaderResult LoadJsonDocument(std::u16string_view path, SettingsRecord& record) {
+// A JSON document goes through the administrator-aware settings object, from the bytes of the open that
+// recognised it; a document that cannot be loaded leaves the record at its initial values and is reported,
+// not passed off as a success.
+LoaderResult LoadJsonDocument(SettingsFileStream& stream, SettingsRecord& record) {
+    std::optional<std::string> bytes = stream.ReadToEnd();
+    stream.Close();
+    if (!bytes) {
+        return kNotLoaded;
+    }
+    std::istringstream in(std::move(*bytes));
     PrintSettingsAdmin settings;
-    if (!settings.LoadFromFile(std::u16string(path))) {
+    if (!settings.Load(in)) {
         return kNotLoaded;
     }
     SettingsToRecord(settings.impl(), &record);
@@ -87,6 +100,12 @@ int32_t ResolveColorProfile(std::u16string_view name, std::u16string* path) {
         return 1;
     }
     path->clear();
+    // The name comes from the file's contents, which anyone who can write a settings folder chooses: a
+    // device path is never probed (opening a pipe to look at it takes the pipe's instance), and resolves to
+    // nothing.
+    if (Platform::IsDevicePath(name)) {
+        return 0;
+    }
     // A name or candidate that does not fit a path buffer is never cut into a different path.
     if (Platform::PathExists(name)) {
         if (name.size() <= kMaxPathUnits) {
@@ -142,8 +161,7 @@ LoaderResult LoadSettingsStream(SettingsFileStream& stream, std::u16string_view 
             result = ReadChunkedSettings(stream, &record);
             break;
         case Format::kJson:
-            stream.Close();
-            result = LoadJsonDocument(path, record);
+            result = LoadJsonDocument(stream, record);
             break;
         case Format::kUnknown:
             stream.Close();

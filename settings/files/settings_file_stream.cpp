@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <exception>
 #include <limits>
 #include <utility>
 
@@ -100,6 +101,25 @@ bool SettingsFileStream::FetchNumber(std::span<uint8_t> bytes) {
 
 void SettingsFileStream::ReadBytes(std::span<uint8_t> out) {
     ReadKept(std::as_writable_bytes(out), out.size());
+}
+
+std::optional<std::string> SettingsFileStream::ReadToEnd() {
+    std::string bytes;
+    try {
+        bytes.resize(static_cast<size_t>(Remaining()));
+    } catch (const std::exception&) {
+        return std::nullopt;  // std::bad_alloc, or std::length_error beyond what a string holds
+    }
+    const uint64_t start = position_;
+    const Fetched fetched = Fetch(std::as_writable_bytes(std::span(bytes)));
+    failed_ = failed_ || fetched.error;
+    bytes.resize(fetched.count);
+    position_ = start + fetched.count;
+    Sync();
+    if (fetched.error) {
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 void SettingsFileStream::ReadKept(std::span<std::byte> kept, uint64_t stored) {

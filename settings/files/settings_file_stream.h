@@ -10,7 +10,9 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -77,6 +79,10 @@ class SettingsFileStream {
 
     // Fills `out` from the file; a short read keeps what arrived, zeroes the rest and sets `failed`.
     void ReadBytes(std::span<uint8_t> out);
+    // Every byte from the position to the end of the file, which becomes the position: a document is read
+    // through this one open and never looked up by name again. None, with `failed` set, on a read error;
+    // none when the bytes do not fit in memory.
+    std::optional<std::string> ReadToEnd();
     // Reads `stored` bytes and keeps the first `kept.size()` of them (which must not be more); the
     // position moves past all of them. Fewer bytes than stored in the file sets `failed`.
     void ReadBytes(std::span<uint8_t> kept, uint64_t stored) { Take(std::as_writable_bytes(kept), stored); }

@@ -411,6 +411,90 @@ TEST(JobRecordTest, DriverFlagBitsSurviveStartMMFRunningAtTheSameTime) {
     EXPECT_GT(shared.changes, 0);
 }
 
+// A section someone else created first with only its first page committed: the record's tail is reserved
+// memory, which faults on Windows at the first write (Wine reads zeros there, but VirtualQuery tells the
+// truth). The record is not available, as for a section that cannot be opened.
+TEST(JobRecordTest, ASectionWhoseRecordIsNotAllCommittedIsNotUsed) {
+    Platform::unique_handle section(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr,
+                                                         PAGE_READWRITE | SEC_RESERVE, 0,
+                                                         sizeof(ZELK_COMMON_MMF), SectionName().c_str()));
+    ASSERT_TRUE(section);
+    Platform::unique_mapview view(::MapViewOfFile(section.get(), FILE_MAP_WRITE, 0, 0, 0));
+    ASSERT_TRUE(view);
+    ASSERT_NE(nullptr, ::VirtualAlloc(view.get(), 0x1000, MEM_COMMIT, PAGE_READWRITE));
+    static_cast<ZELK_COMMON_MMF*>(view.get())->version = 605;
+
+    Helper helper;
+    ASSERT_EQ(S_OK, helper->SetAlternateJobName(Bstr(L"Job 7").get()));
+    DebugOutput::Clear();
+    EXPECT_EQ(S_FALSE, helper->StartMMF());
+    EXPECT_TRUE(DebugOutput::Contains(L"mmf not usable"));
+    EXPECT_EQ(3, PrintFinished(helper, S_FALSE));
+    EXPECT_EQ(0u, static_cast<ZELK_COMMON_MMF*>(view.get())->flags);
+}
+
+// A section backed by a file of someone else's choosing is not the driver's record.
+TEST(JobRecordTest, ASectionBackedByAFileIsNotUsed) {
+    wchar_t folder[MAX_PATH] = {};
+    wchar_t path[MAX_PATH] = {};
+    ASSERT_TRUE(::GetTempPathW(MAX_PATH, folder) && ::GetTempFileNameW(folder, L"jrf", 0, path));
+    Platform::unique_hfile file(::CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    ASSERT_TRUE(file);
+    Platform::unique_handle section(::CreateFileMappingW(file.get(), nullptr, PAGE_READWRITE, 0,
+                                                         sizeof(ZELK_COMMON_MMF), SectionName().c_str()));
+    ASSERT_TRUE(section);
+    Platform::unique_mapview view(::MapViewOfFile(section.get(), FILE_MAP_WRITE, 0, 0, 0));
+    ASSERT_TRUE(view);
+    InitCommonMmf(static_cast<ZELK_COMMON_MMF*>(view.get()));
+
+    Helper helper;
+    ASSERT_EQ(S_OK, helper->SetPSFN(Bstr(L"a.ps4").get()));
+    EXPECT_EQ(S_FALSE, helper->StartMMF());
+    EXPECT_EQ(3, PrintFinished(helper, S_FALSE));
+    EXPECT_EQ(0u, static_cast<ZELK_COMMON_MMF*>(view.get())->flags);
+}
+
+// The flag of a field being rewritten is clear for as long as the field is written, and every other bit
+// stays as it was: a driver polling the record never sees a flag over a field that an earlier StartMMF left
+// flagged and this one is rewriting. (Shown here through the rewrite itself: a polling thread cannot tell a
+// fault from a rewrite that began and ended between two of its looks.)
+TEST(JobRecordTest, AFieldIsRewrittenOnlyWhileItsFlagIsClear) {
+    ZELK_COMMON_MMF record;
+    InitCommonMmf(&record);
+    constexpr uint32_t kAll = 0x1u | kCommonMmfFlagSettingsFile | kCommonMmfFlagOpenPdf |
+                              kCommonMmfFlagAlternateJobName | 0x80000000u;
+    for (const uint32_t flag :
+         {kCommonMmfFlagSettingsFile, kCommonMmfFlagOpenPdf, kCommonMmfFlagAlternateJobName}) {
+        record.flags = kAll;
+        bool written = false;
+        RewriteRecordField(&record, flag, [&] {
+            EXPECT_EQ(kAll & ~flag, record.flags) << std::hex << flag;
+            written = true;
+        });
+        EXPECT_TRUE(written);
+        EXPECT_EQ(kAll, record.flags) << std::hex << flag;
+    }
+}
+
+// The settings file name reaches the driver as a path: a device path is refused as NP2FP refuses it, and the
+// job then publishes no settings file.
+TEST(JobRecordTest, ADevicePathIsNotPublishedAsTheSettingsFile) {
+    Helper helper;
+    ASSERT_EQ(S_OK, helper->StartMMF());
+    RecordView view;
+    ASSERT_NE(nullptr, view.get());
+    for (const wchar_t* path : {L"\\\\.\\pipe\\folio", L"\\\\?\\GLOBALROOT\\Device\\Null",
+                                L"C:\\temp\\CON.ps4", L"\\\\host\\PIPE\\folio", L"\\\\host\\IPC$\\x"}) {
+        ASSERT_EQ(S_OK, helper->SetPSFN(Bstr(L"a.ps4").get()));
+        ASSERT_EQ(S_OK, helper->SetPSFN(Bstr(path).get()));
+        view->flags = 0;
+        ASSERT_EQ(S_OK, helper->StartMMF());
+        EXPECT_EQ(0u, view->flags & kCommonMmfFlagSettingsFile) << path;
+        EXPECT_EQ(L"", RecordFieldText(view->settingsFile)) << path;
+    }
+}
+
 namespace {
 
 struct SimRun {

@@ -10,7 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "helper/pdf_path.h"
+#include "helper/properties_dialog.h"
 #include "helper/selector/selector.h"
+#include "helper/server_lock.h"
+#include "helper/setting_change_broadcast.h"
 #include "platform/win32/unique_resource.h"
 #include "tests/helper/helper_object_support.h"
 #include "tests/platform/test_folder.h"
@@ -45,6 +49,15 @@ class BroadcastWatcher {
         MSG message;
         while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             ::DispatchMessageW(&message);
+        }
+        return sections();
+    }
+    // The broadcast comes from another thread: what arrived once at least `count` broadcasts did, or 10 s
+    // passed.
+    std::vector<std::wstring> WaitFor(size_t count) {
+        const ULONGLONG until = ::GetTickCount64() + 10000;
+        while (Received().size() < count && ::GetTickCount64() < until) {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
         }
         return sections();
     }
@@ -93,7 +106,79 @@ TEST(PrintersTest, SetDefPrinterOnAKnownPrinterBroadcastsTheWindowsSection) {
     DWORD size = 300;
     ASSERT_TRUE(::GetDefaultPrinterW(current, &size));
     EXPECT_EQ(printer.name(), current);
-    EXPECT_EQ(std::vector<std::wstring>{L"windows"}, watcher.Received());
+    EXPECT_EQ(std::vector<std::wstring>{L"windows"}, watcher.WaitFor(1));
+}
+
+namespace {
+
+// The broadcast as the seam sees it: held until the test lets it go.
+struct HeldBroadcast {
+    Platform::unique_handle sent{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    Platform::unique_handle release{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    volatile LONG calls = 0;
+    UINT message = 0;
+    UINT flags = 0;
+    UINT timeout = 0;
+    std::wstring text;
+};
+HeldBroadcast* g_held = nullptr;
+
+LRESULT WINAPI HoldBroadcast(HWND window, UINT message, WPARAM, LPARAM lparam, UINT flags, UINT timeout,
+                             PDWORD_PTR) {
+    if (window == HWND_BROADCAST) {
+        g_held->message = message;
+        g_held->flags = flags;
+        g_held->timeout = timeout;
+        g_held->text = lparam ? reinterpret_cast<const wchar_t*>(lparam) : L"";
+        ::InterlockedIncrement(&g_held->calls);
+        ::SetEvent(g_held->sent.get());
+        ::WaitForSingleObject(g_held->release.get(), 30000);
+    }
+    return 1;
+}
+
+}  // namespace
+
+// Thousands of windows that never answer used to hold the server's only thread for minutes: the broadcast
+// now goes from a worker thread, passes over hung windows at once, and SetDefPrinter returns while it runs.
+// Changes made meanwhile are broadcast once more after it.
+TEST(PrintersTest, SetDefPrinterReturnsWhileItsBroadcastIsHeld) {
+    TestPrinter printer(L"Folio Held Broadcast Printer");
+    if (!printer.installed()) {
+        GTEST_SKIP() << "no test printer can be set up here";
+    }
+    HeldBroadcast held;
+    g_held = &held;
+    SetBroadcastCall(&HoldBroadcast);
+    struct Restore {
+        HeldBroadcast& held;
+        ~Restore() {
+            ::SetEvent(held.release.get());
+            ::Sleep(200);  // the worker leaves the seam
+            SetBroadcastCall(nullptr);
+            g_held = nullptr;
+        }
+    } restore{held};
+    Helper helper;
+    // With the broadcast on this thread, the first call would not return before the release (30 s).
+    EXPECT_EQ(S_OK, helper->SetDefPrinter(Bstr(printer.name()).get()));
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(held.sent.get(), 10000));
+    EXPECT_EQ(S_OK, helper->SetDefPrinter(Bstr(printer.name()).get()));
+    EXPECT_EQ(S_OK, helper->SetDefPrinter(Bstr(printer.name()).get()));
+    EXPECT_EQ(1, held.calls);
+    EXPECT_EQ(static_cast<UINT>(WM_SETTINGCHANGE), held.message);
+    EXPECT_NE(0u, held.flags & SMTO_ABORTIFHUNG);
+    EXPECT_EQ(500u, held.timeout);
+    EXPECT_EQ(L"windows", held.text);
+    ::ResetEvent(held.sent.get());
+    ::SetEvent(held.release.get());
+    // The two changes made during the first broadcast are told once more, together.
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(held.sent.get(), 10000));
+    for (int i = 0; i < 20 && ::InterlockedCompareExchange(&held.calls, 0, 0) < 2; ++i) {
+        ::Sleep(50);
+    }
+    ::Sleep(200);  // a third broadcast, wrongly sent, would have come by now
+    EXPECT_EQ(2, ::InterlockedCompareExchange(&held.calls, 0, 0));
 }
 
 TEST(PrintersTest, SelectorSelectsOnlyPrintersTheSpoolerCanOpen) {
@@ -259,6 +344,124 @@ TEST(OpenPdfTest, OnlyAnExistingPdfFileReachesTheShell) {
     opened = ReadAll(marker);
     EXPECT_EQ(1, std::count(opened.begin(), opened.end(), '\n')) << opened;
     EXPECT_NE(std::string::npos, opened.find("Report.PDF")) << opened;
+}
+
+// The shell gets a path only when its text can name a PDF file: no alternate data stream (a colon after the
+// drive part), no device path, fewer than 260 units. Wine has no alternate data streams, so the rule is
+// tested here as text.
+TEST(OpenPdfTest, OnlyPathsThatCanNameAPdfFileOnDiskAreLookedUp) {
+    const std::wstring folder = L"C:\\docs\\";
+    const std::wstring longest = folder + std::wstring(259 - folder.size() - 4, L'x') + L".pdf";
+    struct Case {
+        std::wstring path;
+        bool looked_up;
+    };
+    const Case cases[] = {
+        {L"C:\\docs\\Report.pdf", true},
+        {L"c:\\docs\\report.PDF", true},
+        {L"\\\\server\\share\\a.pdf", true},
+        {L"docs\\a.pdf", true},
+        {L"C:a.pdf", true},
+        {longest, true},
+        {longest.substr(0, folder.size()) + L"x" + longest.substr(folder.size()), false},  // 260 units
+        {L"C:\\docs\\x.exe:y.pdf", false},
+        {L"x.exe:y.pdf", false},
+        {L"C:\\docs\\a.pdf::$DATA.pdf", false},
+        {L"C::\\a.pdf", false},
+        {L"http://example.invalid/a.pdf", false},
+        {L"\\\\.\\pipe\\a.pdf", false},
+        {L"\\\\host\\PIPE\\a.pdf", false},
+        {L"C:\\docs\\nul.pdf", false},
+        {L".pdf", false},
+        {L"a.pdfx", false},
+        {L"", false},
+    };
+    ASSERT_EQ(259u, longest.size());
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.looked_up, IsPdfPathToOpen(c.path)) << c.path;
+    }
+}
+
+namespace {
+
+// What the stand-in for the driver's dialog saw and did.
+struct InsideDialog {
+    Helper* helper = nullptr;  // the client of the object whose DocProp shows the dialog
+    bool release_inside = false;
+    int shown = 0;
+    HWND owner = nullptr;
+    HRESULT same_object = E_PENDING;
+    HRESULT other_object = E_PENDING;
+    unsigned long locks_after_release = 0;
+};
+InsideDialog* g_inside = nullptr;
+
+// Stands in for the driver's dialog, whose modal loop COM delivers other calls to: a DocProp of the same
+// object and of another, and, when asked, the client's last release.
+LONG WINAPI DialogStandIn(HWND owner, HANDLE, LPWSTR, PDEVMODEW, PDEVMODEW, DWORD) {
+    InsideDialog& inside = *g_inside;
+    ++inside.shown;
+    inside.owner = owner;
+    inside.same_object = (*inside.helper)->DocProp(0);
+    Helper other;
+    inside.other_object = other->DocProp(0);
+    other.Reset();
+    if (inside.release_inside) {
+        inside.helper->Reset();
+        inside.locks_after_release = Quorvane::Folioprint::DefaultServerLockCount().Count();
+    }
+    return IDOK;
+}
+
+}  // namespace
+
+// The driver's dialog runs a modal loop on the server's only thread, and calls arrive inside it. A second
+// DocProp, of any object, is refused while the dialog is open; the client's last release inside it leaves
+// the object alive until its DocProp returns; a number that is not a window is no owner. Wine shows no
+// dialog for its printers, so the dialog is a stand-in here.
+TEST(PrintersTest, DocPropRefusesASecondDialogAndKeepsItsObjectThroughTheDialog) {
+    TestPrinter product(kDefaultPrinterName);
+    if (!product.installed()) {
+        GTEST_SKIP() << "no test printer can be set up here";
+    }
+    const HWND window = ::CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
+                                          nullptr, nullptr, nullptr);
+    ASSERT_NE(nullptr, window);
+    Helper helper;
+    InsideDialog inside;
+    inside.helper = &helper;
+    g_inside = &inside;
+    SetDocumentPropertiesCall(&DialogStandIn);
+
+    EXPECT_EQ(S_OK, helper->DocProp(reinterpret_cast<LONGLONG>(window)));
+    EXPECT_EQ(1, inside.shown);
+    EXPECT_EQ(window, inside.owner);
+    EXPECT_EQ(S_FALSE, inside.same_object);
+    EXPECT_EQ(S_FALSE, inside.other_object);
+
+    for (const LONGLONG not_a_window : {0x7FFFFFF0LL, -1LL, static_cast<LONGLONG>(0xDEADBEEF)}) {
+        inside.owner = window;
+        EXPECT_EQ(S_OK, helper->DocProp(not_a_window));
+        EXPECT_EQ(nullptr, inside.owner) << not_a_window;
+    }
+
+    const unsigned long locks = Quorvane::Folioprint::DefaultServerLockCount().Count();
+    inside.release_inside = true;
+    Izelk_AddonHelper2* object = helper.get();
+    EXPECT_EQ(S_OK, object->DocProp(0));
+    EXPECT_EQ(locks, inside.locks_after_release) << "the object went inside its own DocProp";
+    EXPECT_EQ(locks - 1, Quorvane::Folioprint::DefaultServerLockCount().Count());
+
+    // The dialog is closed: the next DocProp shows one again.
+    Helper next;
+    inside.helper = &next;
+    inside.release_inside = false;
+    EXPECT_EQ(S_OK, next->DocProp(0));
+    EXPECT_EQ(S_FALSE, inside.same_object);
+
+    SetDocumentPropertiesCall(nullptr);
+    g_inside = nullptr;
+    ::DestroyWindow(window);
 }
 
 // A test printer has no driver, so the properties dialog fails at once and nothing is shown; the printer

@@ -63,6 +63,22 @@ TEST(DevicePathTest, DeviceNamespacesAndReservedNamesAreRefusedFilePathsAndShare
         {u"C:\\Settings\\x.CON", false},
         {u"C:\\CON\\a.ps4", false},
         {u"C:\\Settings\\Office.ps4", false},
+        // The pipe and mailslot namespaces of any host, through the redirector: either separator, any case.
+        {u"\\\\host\\PIPE\\x", true},
+        {u"\\\\host\\pipe\\", true},
+        {u"\\\\host\\pipe", true},
+        {u"//host/Pipe/x", true},
+        {u"\\\\localhost/MAILSLOT\\x", true},
+        {u"\\\\10.0.0.1\\mailslot\\x", true},
+        {u"\\\\host\\IPC$\\x", true},
+        {u"\\\\host\\ipc$", true},
+        {u"\\\\host\\PIPE.", true},
+        {u"\\\\host\\pipe \\x", true},
+        {u"\\\\host\\pipes\\x", false},
+        {u"\\\\host\\share\\pipe\\x", false},
+        {u"\\\\host\\IPC\\x", false},
+        {u"\\\\pipe", false},
+        {u"C:\\pipe\\x", false},
         // Plain UNC paths: output folders on shares are normal.
         {u"\\\\server\\share\\Settings\\a.ps4", false},
         {u"\\\\server\\share\\", false},
@@ -78,6 +94,16 @@ TEST(DevicePathTest, DeviceNamespacesAndReservedNamesAreRefusedFilePathsAndShare
     for (const PathCase& c : cases) {
         const std::u16string path(c.path);
         EXPECT_EQ(c.refused, IsDevicePath(path)) << std::string(path.begin(), path.end());
+    }
+}
+
+// A zero ends the path for the system, which would then name what comes before it: the rule refuses it
+// itself, whatever its callers check.
+TEST(DevicePathTest, APathHoldingAZeroIsRefused) {
+    using namespace std::string_literals;
+    for (const std::u16string& path :
+         {u"C:\\Settings\\a.ps4\0x"s, u"\0"s, u"a\0"s, u"\\\\server\\share\0\\a"s}) {
+        EXPECT_TRUE(IsDevicePath(path)) << path.size();
     }
 }
 

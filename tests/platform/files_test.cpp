@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/platform/test_folder.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
+#include "platform/win32/create_file_seam.h"
 #include "platform/win32/unique_resource.h"
 #endif
 
@@ -129,6 +132,74 @@ TEST(FilesTest, ADevicePathIsNeverOpenedEvenWhenSomethingAnswersThere) {
     // Nobody connected to the pipe.
     EXPECT_FALSE(::ConnectNamedPipe(pipe.get(), nullptr));
     EXPECT_EQ(static_cast<DWORD>(ERROR_PIPE_LISTENING), ::GetLastError());
+}
+
+// Another process may hold a batch oplock on a file in its own folder and never acknowledge the break, which
+// would hold an ordinary open for good. Every open asks the system to fail instead of breaking an oplock,
+// and such a failure answers at once as a file another process holds. Wine has no oplocks: what reaches
+// the system, and what comes back, is seen through the file layer's seam.
+struct SeenOpen {
+    DWORD flags = 0;
+    DWORD share = 0;
+    DWORD access = 0;
+    int calls = 0;
+    bool refuse = false;
+    bool flag_unknown = false;  // as a file system without oplocks may answer
+};
+SeenOpen g_seen;
+
+HANDLE WatchedCreateFile(const wchar_t* path, DWORD access, DWORD share, DWORD disposition,
+                         CREATEFILE2_EXTENDED_PARAMETERS* parameters) {
+    ++g_seen.calls;
+    g_seen.flags = parameters ? parameters->dwFileFlags : 0;
+    g_seen.share = share;
+    g_seen.access = access;
+    if (g_seen.refuse) {
+        ::SetLastError(802);  // ERROR_CANNOT_BREAK_OPLOCK
+        return INVALID_HANDLE_VALUE;
+    }
+    if (g_seen.flag_unknown && (g_seen.flags & FILE_FLAG_OPEN_REQUIRING_OPLOCK)) {
+        ::SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+    }
+    return ::CreateFile2(path, access, share, disposition, parameters);
+}
+
+TEST(FilesTest, AnOpenNeverWaitsForAnotherProcessToGiveUpItsOplock) {
+    TestFolder folder;
+    const std::u16string path = folder.WriteFile(u"held.ps4", "0123456789");
+    g_seen = SeenOpen{};
+    SetCreateFileCall(&WatchedCreateFile);
+    {
+        ReadOnlyFile file = ReadOnlyFile::Open(path);
+        ASSERT_TRUE(file.IsOpen());
+        EXPECT_EQ(1, g_seen.calls);
+        EXPECT_NE(0u, g_seen.flags & FILE_FLAG_OPEN_REQUIRING_OPLOCK);
+        EXPECT_EQ(static_cast<DWORD>(GENERIC_READ), g_seen.access);
+        EXPECT_EQ(static_cast<DWORD>(FILE_SHARE_READ), g_seen.share);
+        // Read at an offset of its own, as the handle is overlapped.
+        char bytes[4] = {};
+        size_t got = 0;
+        ASSERT_TRUE(file.Seek(6));
+        ASSERT_TRUE(file.Read(bytes, sizeof bytes, &got));
+        EXPECT_EQ(std::string("6789"), std::string(bytes, got));
+        ASSERT_TRUE(file.Read(bytes, sizeof bytes, &got));
+        EXPECT_EQ(0u, got);
+    }
+    // A file system that does not know the flag is asked again without it.
+    g_seen = SeenOpen{};
+    g_seen.flag_unknown = true;
+    EXPECT_TRUE(ReadOnlyFile::Open(path).IsOpen());
+    EXPECT_EQ(2, g_seen.calls);
+    EXPECT_EQ(0u, g_seen.flags & FILE_FLAG_OPEN_REQUIRING_OPLOCK);
+
+    g_seen = SeenOpen{};
+    g_seen.refuse = true;
+    OpenError error = OpenError::kNone;
+    EXPECT_FALSE(ReadOnlyFile::Open(path, &error).IsOpen());
+    EXPECT_EQ(OpenError::kSharingViolation, error);
+    EXPECT_EQ(1, g_seen.calls);
+    SetCreateFileCall(nullptr);
 }
 #endif
 

@@ -111,5 +111,24 @@ TEST_F(ClassFactoryTest, ObjectsAndLockServerHoldTheServer) {
     EXPECT_EQ(Locks(), locks);
 }
 
+// A client's LockServer(FALSE) without its TRUE would take away the lock of a live object, and the server
+// could end under it.
+TEST_F(ClassFactoryTest, LockServerFalseWithoutTrueTakesNoObjectsLock) {
+    const unsigned long locks = Locks();
+    unique_com<Izelk_AddonHelper2> helper;
+    ASSERT_EQ(
+        factory_.CreateInstance(nullptr, IID_Izelk_AddonHelper2, reinterpret_cast<void**>(helper.put())),
+        S_OK);
+    EXPECT_EQ(factory_.LockServer(FALSE), E_UNEXPECTED);
+    EXPECT_EQ(factory_.LockServer(FALSE), E_UNEXPECTED);
+    EXPECT_EQ(Locks(), locks + 1);
+    EXPECT_EQ(factory_.LockServer(TRUE), S_OK);
+    EXPECT_EQ(factory_.LockServer(FALSE), S_OK);
+    EXPECT_EQ(factory_.LockServer(FALSE), E_UNEXPECTED);
+    EXPECT_EQ(Locks(), locks + 1);
+    helper.reset();
+    EXPECT_EQ(Locks(), locks);
+}
+
 }  // namespace
 }  // namespace Quorvane::Folioprint::Server

@@ -157,5 +157,33 @@ TEST_F(AdministratorTest, BrokenAdministratorFilesFailTheLoad) {
     EXPECT_TRUE(plain.LoadFromFile(UserFile()));
 }
 
+// The administrator file is read on every JSON settings load, in the driver's process: no nesting may run
+// it out of stack (Windows gives a thread 1 MB, which a few thousand levels of objects used to fill).
+TEST_F(AdministratorTest, DeepNestingIsRefusedWithoutRunningOutOfStack) {
+    const std::string start = "\xEF\xBB\xBF{\"Administrator\": {\"NoSettingTabs\": true}, \"Deep\": ";
+    for (const std::string level : {"{\"a\": ", "["}) {
+        std::string deep = start;
+        deep.reserve(start.size() + level.size() * 250000);
+        for (int i = 0; i < 250000; ++i) {
+            deep += level;
+        }
+        WriteAdministrator(deep);
+        PrintSettingsAdmin settings;
+        EXPECT_FALSE(settings.LoadRestrictions(u"")) << level;
+        EXPECT_FALSE(settings.LoadFromFile(UserFile())) << level;
+    }
+}
+
+// A syntax error is not fatal to the restrictions: what was read before it is used (the settings read of
+// the same file then fails the load).
+TEST_F(AdministratorTest, RestrictionsBeforeASyntaxErrorAreRead) {
+    WriteAdministrator(
+        "\xEF\xBB\xBF{\"Administrator\": {\"NoSettingTabs\": true, \"PSFile\": \"Office\"}, \"x\": [1,");
+    PrintSettingsAdmin settings;
+    ASSERT_TRUE(settings.LoadRestrictions(u""));
+    EXPECT_TRUE(settings.restriction().NoSettingTabs);
+    EXPECT_EQ(settings.restriction().PSFile, u"Office");
+}
+
 }  // namespace
 }  // namespace Quorvane::Folioprint::PrintSettings

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <string_view>
 #include <vector>
 
@@ -161,6 +162,79 @@ TEST(SettingsFileLoaderTest, ColourProfileResolution) {
     // A name that exists but does not fit a path buffer is not cut into another path.
     EXPECT_EQ(ResolveColorProfile(profile + std::u16string(600, u'x'), &out), 0);
     EXPECT_EQ(out, u"");
+}
+
+// The profile name comes from the file's contents: a device path is never probed and resolves to nothing.
+// On Windows a pipe's name is probed for real; elsewhere a file named like a device stands in for it.
+TEST(SettingsFileLoaderTest, ColourProfileNamedByADevicePathIsNotProbed) {
+    TestFolder folder;
+#ifndef _WIN32
+    const std::vector<std::u16string> names = {folder.WriteFile(u"NUL.icc", "profile"),
+                                               folder.WriteFile(u"com1", "profile")};
+#else
+    const wchar_t* pipe_name = L"\\\\.\\pipe\\folio-colour-profile";
+    HANDLE pipe = ::CreateNamedPipeW(pipe_name, PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED, PIPE_TYPE_BYTE, 1,
+                                     0, 0, 0, nullptr);
+    ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+    const std::vector<std::u16string> names = {u"\\\\.\\pipe\\folio-colour-profile",
+                                               u"\\\\localhost\\pipe\\folio-colour-profile"};
+#endif
+    for (const std::u16string& name : names) {
+        std::u16string out = u"untouched";
+        EXPECT_EQ(ResolveColorProfile(name, &out), 0);
+        EXPECT_EQ(out, u"") << std::string(name.begin(), name.end());
+        const std::u16string document = folder.WriteFile(
+            u"c.ps4",
+            JsonDocument(R"("PSComment": [], "PDFVersion": {"ICCFileName": ")" + JsonText(name) + R"("})"));
+        Record record;
+        EXPECT_EQ(Load(document, record), kLoaded);
+        EXPECT_EQ(FieldText(record.r.ICCFileName), u"");
+    }
+#ifdef _WIN32
+    // Nobody opened the pipe: it still waits for its first client (a client that came, and perhaps went,
+    // would answer ERROR_PIPE_CONNECTED or ERROR_NO_DATA).
+    OVERLAPPED waiting{};
+    waiting.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    EXPECT_FALSE(::ConnectNamedPipe(pipe, &waiting));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_IO_PENDING), ::GetLastError());
+    ::CancelIo(pipe);
+    ::CloseHandle(pipe);
+    ::CloseHandle(waiting.hEvent);
+#endif
+}
+
+// The document parsed is the one the loader's open recognised, through that one open: the file rewritten
+// after it (here while the administrator's settings file is looked up, before the user's document is
+// parsed) changes nothing.
+TEST(SettingsFileLoaderTest, AJsonDocumentIsParsedFromTheBytesOfTheOpenThatRecognisedIt) {
+    SettingsLocations locations;
+    TestFolder folder;
+    const std::u16string office = folder.WriteFile(u"office.ps4", JsonDocument(R"("PSComment": [])"));
+    std::ofstream(Platform::ToFilesystemPath(locations.product() + Platform::kPathSeparator +
+                                             Administrator::kAdministratorFileName),
+                  std::ios::binary)
+        << JsonDocument(R"("Administrator": {"PSFile": ")" + JsonText(office) + R"("}, "PSComment": [])");
+    const std::u16string user =
+        folder.WriteFile(u"user.ps4", JsonDocument(R"("PSComment": [], "General": {"Scale": 250})"));
+
+    bool rewritten = false;
+    int user_opens = 0;
+    Platform::SetOpenFaultHook([&](std::u16string_view opened) {
+        user_opens += opened == user ? 1 : 0;
+        if (!rewritten && opened == office) {
+            rewritten = true;
+            std::ofstream(Platform::ToFilesystemPath(user), std::ios::binary | std::ios::trunc)
+                << JsonDocument(R"("PSComment": [], "General": {"Scale": 300})");
+        }
+        return Platform::OpenFault{};
+    });
+    Record record;
+    const LoaderResult result = Load(user, record);
+    Platform::SetOpenFaultHook(nullptr);
+    EXPECT_TRUE(rewritten);
+    EXPECT_EQ(user_opens, 1);
+    EXPECT_EQ(result, kLoaded);
+    EXPECT_EQ(record.r.Scale, 250u);
 }
 
 // The file layer's seam makes the first opens of one path fail as a file held by another process does, and
