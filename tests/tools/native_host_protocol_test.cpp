@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "settings/json/json_library.h"
 #include "tools/native_host/host_methods.h"
 #include "tools/native_host/message_framing.h"
+#include "tools/native_host/message_schema.h"
 #include "tools/native_host/message_session.h"
+#include "tools/native_host/method_reference.h"
 #include "tools/native_host/request_reader.h"
 
 namespace Quorvane::Folioprint::NativeMessaging {
@@ -343,6 +347,28 @@ TEST(NativeSessionTest, AClosedOutputEndsTheSession) {
     RecordingExecutor executor;
     EXPECT_EQ(ServeMessages(source, sink, executor), SessionEnd::kOutputClosed);
     EXPECT_EQ(executor.calls.size(), 1u);
+}
+
+TEST(NativeSchemaTest, TheCommittedSchemaIsCurrent) {
+    std::ifstream in(FOLIO_NATIVE_SCHEMA, std::ios::binary);
+    std::stringstream committed;
+    committed << in.rdbuf();
+    EXPECT_EQ(committed.str(), MessageSchema()) << FOLIO_NATIVE_SCHEMA
+        " is out of date: build/native/bin/native-messaging-schema > " FOLIO_NATIVE_SCHEMA;
+}
+
+TEST(NativeSchemaTest, TheDocumentsMethodTableIsCurrent) {
+    std::ifstream in(FOLIO_NATIVE_DOC, std::ios::binary);
+    std::stringstream document;
+    document << in.rdbuf();
+    const std::string text = document.str();
+    const size_t begin = text.find(kMethodReferenceBegin);
+    const size_t end = text.find(kMethodReferenceEnd);
+    ASSERT_NE(begin, std::string::npos) << FOLIO_NATIVE_DOC " has lost its generated table's marker lines";
+    ASSERT_NE(end, std::string::npos) << FOLIO_NATIVE_DOC " has lost its generated table's marker lines";
+    const size_t start = begin + kMethodReferenceBegin.size();
+    EXPECT_EQ(text.substr(start, end - start), MethodReferenceTable())
+        << FOLIO_NATIVE_DOC " is out of date: paste build/native/bin/native-messaging-schema --doc-table";
 }
 
 }  // namespace
