@@ -31,6 +31,9 @@ enum ExitCode {
 constexpr char kUsage[] =
     "usage: folioprint-host --register EXTENSION-ID...   register for the current user\n"
     "       folioprint-host --unregister                 remove that registration\n"
+    "       folioprint-host --register-machine EXTENSION-ID...   register for every user (administrator;\n"
+    "                                                    the package runs it)\n"
+    "       folioprint-host --unregister-machine         remove that registration\n"
     "Browsers start the host themselves, for the extensions its manifests allow: Chrome and Edge with\n"
     "chrome-extension://ID/, Firefox with the manifest's path and the extension's id. An EXTENSION-ID is a\n"
     "Chromium extension id (32 letters a to p) or a Firefox add-on id (name@domain or {GUID}).\n"
@@ -114,7 +117,9 @@ int wmain(int argc, wchar_t** argv) {
         std::fputs(kUsage, stdout);
         return kExitOk;
     }
-    if (!arguments.empty() && arguments[0] == "--register") {
+    const bool machine = !arguments.empty() && arguments[0].ends_with("-machine");
+    const Scope scope = machine ? Scope::kMachine : Scope::kUser;
+    if (!arguments.empty() && (arguments[0] == "--register" || arguments[0] == "--register-machine")) {
         std::string problem;
         const auto allowed =
             ParseExtensionIds(std::vector<std::string>(arguments.begin() + 1, arguments.end()), &problem);
@@ -123,19 +128,19 @@ int wmain(int argc, wchar_t** argv) {
             std::fputs(kUsage, stderr);
             return kExitUsage;
         }
-        if (!RegisterForUser(*allowed, ProgramPath(), &problem)) {
+        if (!Register(scope, *allowed, ProgramPath(), &problem)) {
             Say(problem);
             return kExitFailed;
         }
         return kExitOk;
     }
-    if (!arguments.empty() && arguments[0] == "--unregister") {
+    if (!arguments.empty() && (arguments[0] == "--unregister" || arguments[0] == "--unregister-machine")) {
         if (arguments.size() != 1) {
             std::fputs(kUsage, stderr);
             return kExitUsage;
         }
         std::string problem;
-        if (!UnregisterForUser(&problem)) {
+        if (!Unregister(scope, ProgramPath(), &problem)) {
             Say(problem);
             return kExitFailed;
         }

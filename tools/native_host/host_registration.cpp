@@ -1,4 +1,4 @@
-// Per-user registration of the native messaging host: manifest files and HKCU keys.
+// Registration of the native messaging host: manifest files and the browsers' keys, per user or per machine.
 
 #include "tools/native_host/host_registration.h"
 
@@ -69,25 +69,43 @@ bool CreateFolders(const std::wstring& folder) {
     return true;
 }
 
-bool SetDefaultValue(const std::wstring& key_path, const std::wstring& data, std::string* problem) {
+// Where a scope keeps its manifests and keys.
+struct Place {
+    std::wstring folder;  // ending in a backslash; empty when unknown
+    HKEY root;
+    REGSAM view;
+    const char* root_name;
+};
+
+Place PlaceOf(Scope scope, const std::wstring& host_path) {
+    if (scope == Scope::kUser) {
+        return {UserManifestFolder(), HKEY_CURRENT_USER, 0, "HKCU\\"};
+    }
+    return {host_path.substr(0, host_path.rfind(L'\\') + 1), HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY, "HKLM\\"};
+}
+
+bool SetDefaultValue(const Place& place, const std::wstring& key_path, const std::wstring& data,
+                     std::string* problem) {
     unique_hkey key;
-    LSTATUS status = ::RegCreateKeyExW(HKEY_CURRENT_USER, key_path.c_str(), 0, nullptr,
-                                       REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, key.put(), nullptr);
+    LSTATUS status = ::RegCreateKeyExW(place.root, key_path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                       KEY_SET_VALUE | place.view, nullptr, key.put(), nullptr);
     if (status == ERROR_SUCCESS) {
         status = ::RegSetValueExW(key.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
                                   DWORD((data.size() + 1) * sizeof(wchar_t)));
     }
     if (status != ERROR_SUCCESS) {
-        *problem = ErrorText("cannot write HKCU\\", key_path, DWORD(status));
+        *problem =
+            ErrorText((std::string("cannot write ") + place.root_name).c_str(), key_path, DWORD(status));
         return false;
     }
     return true;
 }
 
-bool DeleteKey(const std::wstring& key_path, std::string* problem) {
-    const LSTATUS status = ::RegDeleteKeyW(HKEY_CURRENT_USER, key_path.c_str());
+bool DeleteKey(const Place& place, const std::wstring& key_path, std::string* problem) {
+    const LSTATUS status = ::RegDeleteKeyExW(place.root, key_path.c_str(), place.view, 0);
     if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
-        *problem = ErrorText("cannot remove HKCU\\", key_path, DWORD(status));
+        *problem =
+            ErrorText((std::string("cannot remove ") + place.root_name).c_str(), key_path, DWORD(status));
         return false;
     }
     return true;
@@ -125,15 +143,16 @@ std::wstring UserManifestFolder() {
     return folder + L"Quorvane\\Folioprint\\NativeMessaging\\";
 }
 
-bool RegisterForUser(const AllowedCallers& allowed, const std::wstring& host_path, std::string* problem) {
-    const std::wstring folder = UserManifestFolder();
-    if (folder.empty() || !CreateFolders(folder)) {
-        *problem = "cannot create the folder " + Utf8(folder);
+bool Register(Scope scope, const AllowedCallers& allowed, const std::wstring& host_path,
+              std::string* problem) {
+    const Place place = PlaceOf(scope, host_path);
+    if (place.folder.empty() || !CreateFolders(place.folder)) {
+        *problem = "cannot create the folder " + Utf8(place.folder);
         return false;
     }
     const std::string path = Utf8(host_path);
-    const std::wstring chromium = folder + Wide(kChromiumManifestName);
-    const std::wstring firefox = folder + Wide(kFirefoxManifestName);
+    const std::wstring chromium = place.folder + Wide(kChromiumManifestName);
+    const std::wstring firefox = place.folder + Wide(kFirefoxManifestName);
     bool ok = true;
     ok = (allowed.origins.empty()
               ? DeleteManifest(chromium, problem)
@@ -146,23 +165,25 @@ bool RegisterForUser(const AllowedCallers& allowed, const std::wstring& host_pat
     for (const BrowserKey& browser : kBrowserKeys) {
         const bool wanted = browser.firefox ? !allowed.extensions.empty() : !allowed.origins.empty();
         const std::wstring key = Wide(browser.key);
-        ok = (wanted ? SetDefaultValue(key, browser.firefox ? firefox : chromium, problem)
-                     : DeleteKey(key, problem)) &&
+        ok = (wanted ? SetDefaultValue(place, key, browser.firefox ? firefox : chromium, problem)
+                     : DeleteKey(place, key, problem)) &&
              ok;
     }
     return ok;
 }
 
-bool UnregisterForUser(std::string* problem) {
+bool Unregister(Scope scope, const std::wstring& host_path, std::string* problem) {
+    const Place place = PlaceOf(scope, host_path);
     bool ok = true;
     for (const BrowserKey& browser : kBrowserKeys) {
-        ok = DeleteKey(Wide(browser.key), problem) && ok;
+        ok = DeleteKey(place, Wide(browser.key), problem) && ok;
     }
-    const std::wstring folder = UserManifestFolder();
-    if (!folder.empty()) {
-        ok = DeleteManifest(folder + Wide(kChromiumManifestName), problem) && ok;
-        ok = DeleteManifest(folder + Wide(kFirefoxManifestName), problem) && ok;
-        ::RemoveDirectoryW(folder.c_str());  // only when nothing else is in it
+    if (!place.folder.empty()) {
+        ok = DeleteManifest(place.folder + Wide(kChromiumManifestName), problem) && ok;
+        ok = DeleteManifest(place.folder + Wide(kFirefoxManifestName), problem) && ok;
+        if (scope == Scope::kUser) {
+            ::RemoveDirectoryW(place.folder.c_str());  // only when nothing else is in it
+        }
     }
     return ok;
 }

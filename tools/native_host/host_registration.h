@@ -1,6 +1,6 @@
 #pragma once
 
-// Registering the host for the current user: the two manifests in the user's folder and the browsers'
+// Registering the host, for the current user or for the machine: the two manifests and the browsers'
 // registry keys that name them; and reading back which callers the manifests allow.
 
 #include <string>
@@ -12,14 +12,19 @@ namespace Quorvane::Folioprint::NativeMessaging {
 // %LOCALAPPDATA%\Quorvane\Folioprint\NativeMessaging\ (ending in a backslash); empty when unknown.
 [[nodiscard]] std::wstring UserManifestFolder();
 
-// Writes the manifests naming `host_path` and points Chrome's, Edge's and Firefox's keys under HKCU at
-// them; a browser family without ids gets neither manifest nor keys (any earlier ones are removed). False,
-// with `problem` set, when a file or key cannot be written.
-[[nodiscard]] bool RegisterForUser(const AllowedCallers& allowed, const std::wstring& host_path,
-                                   std::string* problem);
+enum class Scope {
+    kUser,     // manifests in UserManifestFolder(), keys under HKCU
+    kMachine,  // manifests beside the host, keys under HKLM (64-bit view); what the package runs
+};
 
-// Removes what RegisterForUser wrote; false when something stays.
-[[nodiscard]] bool UnregisterForUser(std::string* problem);
+// Writes the manifests naming `host_path` and points Chrome's, Edge's and Firefox's keys at them; a
+// browser family without ids gets neither manifest nor keys (any earlier ones are removed). False, with
+// `problem` set, when a file or key cannot be written.
+[[nodiscard]] bool Register(Scope scope, const AllowedCallers& allowed, const std::wstring& host_path,
+                            std::string* problem);
+
+// Removes what Register wrote for that scope; false when something stays.
+[[nodiscard]] bool Unregister(Scope scope, const std::wstring& host_path, std::string* problem);
 
 // The callers named by the manifests the host knows: the user's, and those beside the host (per machine).
 [[nodiscard]] AllowedCallers KnownCallers(const std::wstring& host_folder);
