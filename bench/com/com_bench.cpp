@@ -6,6 +6,8 @@
 //   BM_ComRoundTrip  one call: IsPrintFinished against the reference's Answer
 //   BM_ComServerStart the server started as the COM runtime starts it, to its class object registered and its
 //                    message loop running
+//   BM_NativeRoundTrip one request to folioprint-host.exe over its pipes, as a browser extension's message
+//                    (IsPrintFinished), against the same call over COM to addon_helper.exe ("baseline" here)
 // The two sides take turns, so drift in the machine's load falls on both: the n-th sample of each side is
 // taken in the same turn, and the ratio is the median of those pairs' ratios. Prints a table and, with
 // --out=PATH, writes a Google Benchmark JSON report for scripts/bench: every sample as a repetition, the
@@ -21,7 +23,9 @@
 #include <objbase.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <string_view>
@@ -39,6 +43,11 @@ namespace Platform = Quorvane::Folioprint::Platform;
 using Platform::unique_handle;
 
 constexpr double kGoalRatio = 1.2;
+// A message through the browser's pipes and the host's JSON against a call through COM's marshalling.
+constexpr double kNativeGoalRatio = 1.5;
+// The extension the benchmark speaks for; scripts/bench registers it for the run (--register).
+constexpr wchar_t kBenchOrigin[] = L"chrome-extension://abcdefghijklmnopabcdefghijklmnop/";
+constexpr char kNativeRequest[] = R"({"id":1,"method":"IsPrintFinished"})";
 constexpr int kWarmUpCalls = 200;
 constexpr int kCallsPerTurn = 10;
 constexpr DWORD kServerEndBoundMs = 20000;
@@ -298,10 +307,124 @@ bool MeasureRoundTrips(int calls, const Clock& clock, Samples (&samples)[2]) {
     return true;
 }
 
+// folioprint-host.exe started as a browser starts it: requests into its input, replies from its output.
+class NativeHost {
+  public:
+    NativeHost() {
+        SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+        unique_handle child_in;
+        unique_handle child_out;
+        if (!::CreatePipe(child_in.put(), input_.put(), &inherit, 0) ||
+            !::CreatePipe(output_.put(), child_out.put(), &inherit, 0)) {
+            return;
+        }
+        ::SetHandleInformation(input_.get(), HANDLE_FLAG_INHERIT, 0);
+        ::SetHandleInformation(output_.get(), HANDLE_FLAG_INHERIT, 0);
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = child_in.get();
+        startup.hStdOutput = child_out.get();
+        startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+        std::wstring command = L"\"" + BesideThisProgram(L"folioprint-host.exe") + L"\" " + kBenchOrigin;
+        PROCESS_INFORMATION started = {};
+        if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                             &started)) {
+            const unique_handle thread(started.hThread);
+            process_.reset(started.hProcess);
+        }
+    }
+    NativeHost(const NativeHost&) = delete;
+    NativeHost& operator=(const NativeHost&) = delete;
+    ~NativeHost() {
+        input_.reset();  // the end of input ends the host
+        if (process_ && ::WaitForSingleObject(process_.get(), kServerEndBoundMs) != WAIT_OBJECT_0) {
+            ::TerminateProcess(process_.get(), 1);
+        }
+    }
+
+    bool started() const { return bool(process_); }
+
+    // One request and its whole reply.
+    bool Call() {
+        const auto length = static_cast<uint32_t>(sizeof(kNativeRequest) - 1);
+        char frame[sizeof(length) + sizeof(kNativeRequest) - 1];
+        std::memcpy(frame, &length, sizeof(length));
+        std::memcpy(frame + sizeof(length), kNativeRequest, length);
+        DWORD done = 0;
+        if (!::WriteFile(input_.get(), frame, sizeof(frame), &done, nullptr) || done != sizeof(frame)) {
+            return false;
+        }
+        uint32_t reply_length = 0;
+        if (!ReadExactly(reinterpret_cast<char*>(&reply_length), sizeof(reply_length)) ||
+            reply_length > 4096) {
+            return false;
+        }
+        char reply[4096];
+        return ReadExactly(reply, reply_length) &&
+               std::string_view(reply, reply_length).find("\"hr\"") != std::string_view::npos;
+    }
+
+  private:
+    bool ReadExactly(char* buffer, size_t size) {
+        while (size > 0) {
+            DWORD got = 0;
+            if (!::ReadFile(output_.get(), buffer, static_cast<DWORD>(size), &got, nullptr) || got == 0) {
+                return false;
+            }
+            buffer += got;
+            size -= got;
+        }
+        return true;
+    }
+
+    unique_handle input_;
+    unique_handle output_;
+    unique_handle process_;
+};
+
+// The host's requests (samples[0]) against our server's COM calls (samples[1]), in turns.
+bool MeasureNativeRoundTrips(int calls, const Clock& clock, Samples (&samples)[2]) {
+    NativeHost host;
+    Object object;
+    const HRESULT result = Create(kSides[0], &object);
+    if (!host.started() || FAILED(result)) {
+        Fail("starting folioprint-host.exe or the creation", kSides[0], result);
+        return false;
+    }
+    const auto native_calls = [&](int count, Samples* into) {
+        for (int i = 0; i < count; ++i) {
+            const LONGLONG start = clock.Now();
+            const bool answered = host.Call();
+            const LONGLONG done = clock.Now();
+            if (!answered) {
+                std::printf("com-bench: folioprint-host.exe did not answer (is %ls registered?)\n",
+                            kBenchOrigin);
+                return false;
+            }
+            if (into) {
+                into->us.push_back(clock.Microseconds(done - start));
+            }
+        }
+        return true;
+    };
+    if (!native_calls(kWarmUpCalls, nullptr) ||
+        !Calls(kSides[0], object.get(), kWarmUpCalls, clock, nullptr)) {
+        return false;
+    }
+    for (int done = 0; done < calls; done += kCallsPerTurn) {
+        const int count = std::min(kCallsPerTurn, calls - done);
+        if (!native_calls(count, &samples[0]) || !Calls(kSides[0], object.get(), count, clock, &samples[1])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 struct Result {
     std::string name;  // e.g. "BM_ComCreate/ours"
     const Samples* samples;
-    bool goal;
+    double goal;  // 0: none
 };
 
 void PrintTable(const std::vector<Result>& results) {
@@ -338,8 +461,8 @@ bool WriteReport(const wchar_t* path, const std::vector<Result>& results) {
                      "\"aggregate_name\": \"median\", \"repetitions\": %zu, \"real_time\": %.3f, "
                      "\"cpu_time\": %.3f, \"time_unit\": \"us\"",
                      result.name.c_str(), result.name.c_str(), result.samples->us.size(), median, median);
-        if (result.goal) {
-            std::fprintf(file, ", \"goal_ratio\": %.2f", kGoalRatio);
+        if (result.goal > 0) {
+            std::fprintf(file, ", \"goal_ratio\": %.2f", result.goal);
         }
         std::fprintf(file, "}%s\n", i + 1 < results.size() ? "," : "");
     }
@@ -398,32 +521,37 @@ int Run(const std::wstring& out, int starts, int server_starts, int calls) {
     Samples creation[2];
     Samples round_trip[2];
     Samples start[2];
+    Samples native[2];
     std::printf("com-bench: %d cold starts of each server, then %d calls to each, then %d server starts\n",
                 starts, calls, server_starts);
     std::fflush(stdout);
     if (!MeasureCreation(starts, clock, creation) || !MeasureRoundTrips(calls, clock, round_trip) ||
-        !MeasureStart(server_starts, clock, start)) {
+        !MeasureStart(server_starts, clock, start) || !MeasureNativeRoundTrips(calls, clock, native)) {
         return 1;
     }
     std::vector<Result> results;
     for (int which = 0; which < 2; ++which) {
-        results.push_back({std::string("BM_ComCreate/") + kSides[which].role, &creation[which], which == 0});
+        results.push_back({std::string("BM_ComCreate/") + kSides[which].role, &creation[which],
+                           which == 0 ? kGoalRatio : 0});
     }
     for (int which = 0; which < 2; ++which) {
-        results.push_back(
-            {std::string("BM_ComRoundTrip/") + kSides[which].role, &round_trip[which], which == 0});
+        results.push_back({std::string("BM_ComRoundTrip/") + kSides[which].role, &round_trip[which],
+                           which == 0 ? kGoalRatio : 0});
     }
     // It tells what BM_ComCreate cannot see under Wine.
     for (int which = 0; which < 2; ++which) {
-        results.push_back(
-            {std::string("BM_ComServerStart/") + kSides[which].role, &start[which], which == 0});
+        results.push_back({std::string("BM_ComServerStart/") + kSides[which].role, &start[which],
+                           which == 0 ? kGoalRatio : 0});
     }
+    // A message to the native messaging host against a COM call from another process to our server.
+    results.push_back({"BM_NativeRoundTrip/ours", &native[0], kNativeGoalRatio});
+    results.push_back({"BM_NativeRoundTrip/baseline", &native[1], 0});
     PrintTable(results);
     std::printf(
         "com-bench: BM_ComCreate ours/baseline %.2fx, BM_ComRoundTrip ours/baseline %.2fx, BM_ComServerStart "
-        "ours/baseline %.2fx (goal %.2fx)\n",
+        "ours/baseline %.2fx (goal %.2fx); BM_NativeRoundTrip host/COM %.2fx (goal %.2fx)\n",
         PairedRatio(creation[0], creation[1]), PairedRatio(round_trip[0], round_trip[1]),
-        PairedRatio(start[0], start[1]), kGoalRatio);
+        PairedRatio(start[0], start[1]), kGoalRatio, PairedRatio(native[0], native[1]), kNativeGoalRatio);
     if (!out.empty() && !WriteReport(out.c_str(), results)) {
         std::printf("com-bench: could not write %ls\n", out.c_str());
         return 1;

@@ -1,0 +1,572 @@
+// folioprint-host.exe started as a browser starts it (pipes, the caller's origin on the command line) and
+// spoken to in its protocol: every method, bad input, the end of input, two hosts at once, who may start
+// it, and its per-user registration.
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "helper/addon_helper_object.h"
+#include "platform/text.h"
+#include "platform/win32/registry_store.h"
+#include "platform/win32/unique_resource.h"
+#include "settings/json/json_library.h"
+#include "settings/model/print_settings.h"
+#include "tests/platform/test_folder.h"
+#include "tests/server/server_process.h"
+#include "tools/native_host/host_manifest.h"
+#include "tools/native_host/host_registration.h"
+
+namespace Quorvane::Folioprint::Testing {
+namespace {
+
+using Platform::unique_handle;
+using Platform::unique_hkey;
+
+constexpr char kChromeA[] = "abcdefghijklmnopabcdefghijklmnop";
+constexpr char kChromeB[] = "ponmlkjihgfedcbaponmlkjihgfedcba";
+constexpr char kFirefox[] = "folio-tests@quorvane.com";
+constexpr wchar_t kOriginA[] = L"chrome-extension://abcdefghijklmnopabcdefghijklmnop/";
+constexpr wchar_t kOriginB[] = L"chrome-extension://ponmlkjihgfedcbaponmlkjihgfedcba/";
+constexpr wchar_t kProductKey[] = L"Software\\Quorvane\\Folioprint\\7.5";
+constexpr wchar_t kTestKey[] = L"Software\\Quorvane\\FolioHostTests";
+
+std::wstring Wide(const std::string& utf8) {
+    const std::u16string text = Platform::Utf8ToUtf16(utf8);
+    return std::wstring(text.begin(), text.end());
+}
+
+std::wstring Wide(const std::u16string& text) {
+    return std::wstring(text.begin(), text.end());
+}
+
+std::string Utf8(const std::wstring& text) {
+    return Platform::Utf16ToUtf8(std::u16string(text.begin(), text.end()));
+}
+
+std::string Framed(const std::string& message) {
+    const auto length = static_cast<uint32_t>(message.size());
+    std::string frame(sizeof(length), '\0');
+    std::memcpy(frame.data(), &length, sizeof(length));
+    return frame + message;
+}
+
+std::string ReadWhole(const std::wstring& path) {
+    std::ifstream in(path.c_str(), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string bytes = text.str();
+    std::erase(bytes, '\r');
+    return bytes;
+}
+
+std::wstring HostPath() {
+    return BesideTestProgram(L"folioprint-host.exe");
+}
+
+// Runs a program to its end with its output in `output`; nothing when it did not end within a minute.
+std::optional<DWORD> RunProgram(const std::wstring& command_line, const std::wstring& output) {
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    const unique_handle file(::CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = file.get();
+    startup.hStdError = file.get();
+    PROCESS_INFORMATION process = {};
+    std::wstring command = command_line;
+    if (!file || !::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                   nullptr, &startup, &process)) {
+        return std::nullopt;
+    }
+    const unique_handle thread(process.hThread);
+    const unique_handle owned(process.hProcess);
+    if (::WaitForSingleObject(owned.get(), 60000) != WAIT_OBJECT_0) {
+        ::TerminateProcess(owned.get(), 1);
+        return std::nullopt;
+    }
+    DWORD code = 0;
+    ::GetExitCodeProcess(owned.get(), &code);
+    return code;
+}
+
+// One host process as a browser runs it: requests into its standard input, replies from its output.
+class Host {
+  public:
+    explicit Host(const std::wstring& arguments) {
+        SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+        unique_handle child_in;
+        unique_handle child_out;
+        if (!::CreatePipe(child_in.put(), input_.put(), &inherit, 0) ||
+            !::CreatePipe(output_.put(), child_out.put(), &inherit, 0)) {
+            return;
+        }
+        ::SetHandleInformation(input_.get(), HANDLE_FLAG_INHERIT, 0);
+        ::SetHandleInformation(output_.get(), HANDLE_FLAG_INHERIT, 0);
+        const unique_handle error(::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit,
+                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof(startup);
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = child_in.get();
+        startup.hStdOutput = child_out.get();
+        startup.hStdError = error.get();
+        PROCESS_INFORMATION process = {};
+        std::wstring command = L"\"" + HostPath() + L"\" " + arguments;
+        if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                             nullptr, &startup, &process)) {
+            const unique_handle thread(process.hThread);
+            process_.reset(process.hProcess);
+        }
+    }
+    ~Host() {
+        if (process_ && ::WaitForSingleObject(process_.get(), 0) != WAIT_OBJECT_0) {
+            ::TerminateProcess(process_.get(), 1);
+        }
+    }
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    bool started() const { return bool(process_); }
+
+    bool SendBytes(const std::string& bytes) {
+        DWORD written = 0;
+        return ::WriteFile(input_.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr) &&
+               written == bytes.size();
+    }
+
+    // The next reply; nothing when the host's output ended.
+    std::optional<std::string> Receive() {
+        uint32_t length = 0;
+        if (!ReadExactly(reinterpret_cast<char*>(&length), sizeof(length))) {
+            return std::nullopt;
+        }
+        std::string reply(length, '\0');
+        if (!ReadExactly(reply.data(), length)) {
+            return std::nullopt;
+        }
+        return reply;
+    }
+
+    // One request and its reply, as JSON ("null" when no reply came).
+    picojson::value Call(const std::string& request) {
+        transcript_ += "-> " + request + "\n";
+        picojson::value reply;
+        if (!SendBytes(Framed(request))) {
+            return reply;
+        }
+        const auto text = Receive();
+        if (text) {
+            transcript_ += "<- " + *text + "\n";
+            picojson::parse(reply, *text);
+        }
+        return reply;
+    }
+
+    // The host's exit code once its input is closed; nothing when it did not end within 30 s.
+    std::optional<DWORD> CloseAndWait() {
+        CloseInput();
+        return Wait();
+    }
+
+    void CloseInput() { input_.reset(); }
+
+    std::optional<DWORD> Wait() {
+        if (::WaitForSingleObject(process_.get(), 30000) != WAIT_OBJECT_0) {
+            return std::nullopt;
+        }
+        DWORD code = 0;
+        ::GetExitCodeProcess(process_.get(), &code);
+        return code;
+    }
+
+    const std::string& transcript() const { return transcript_; }
+
+  private:
+    bool ReadExactly(char* buffer, size_t size) {
+        while (size > 0) {
+            DWORD got = 0;
+            if (!::ReadFile(output_.get(), buffer, DWORD(size), &got, nullptr) || got == 0) {
+                return false;
+            }
+            buffer += got;
+            size -= got;
+        }
+        return true;
+    }
+
+    unique_handle input_;
+    unique_handle output_;
+    unique_handle process_;
+    std::string transcript_;
+};
+
+std::string Request(int id, const char* method, const picojson::object& params = {}) {
+    picojson::object request{{"id", picojson::value(double(id))}, {"method", picojson::value(method)}};
+    if (!params.empty()) {
+        request["params"] = picojson::value(params);
+    }
+    return picojson::value(request).serialize();
+}
+
+picojson::object Params(std::initializer_list<std::pair<const char*, picojson::value>> members) {
+    picojson::object params;
+    for (const auto& [name, item] : members) {
+        params[name] = item;
+    }
+    return params;
+}
+
+picojson::value Text(const std::wstring& text) {
+    return picojson::value(Utf8(text));
+}
+
+picojson::value Number(double number) {
+    return picojson::value(number);
+}
+
+// The reply's hr and result as one line, for comparing with what the contract says.
+std::string Outcome(const picojson::value& reply) {
+    if (!reply.is<picojson::object>() || !reply.contains("hr")) {
+        return "no result: " + reply.serialize();
+    }
+    return "hr " + reply.get("hr").serialize() + " " + reply.get("result").serialize();
+}
+
+std::string Result(std::initializer_list<std::pair<const char*, picojson::value>> members) {
+    picojson::object result;
+    for (const auto& [name, item] : members) {
+        result[name] = item;
+    }
+    return picojson::value(result).serialize();
+}
+
+// The product directory in the user's hive for one test, and back to what it was afterwards.
+class ProductDirectory {
+  public:
+    explicit ProductDirectory(const std::wstring& dir) {
+        Platform::RegistryStore store;
+        if (store.Open(HKEY_CURRENT_USER, kProductKey, Platform::kRegistryReadAccess)) {
+            previous_ = store.ReadString(L"PdfDllPath");
+        }
+        Write(dir);
+    }
+    ~ProductDirectory() { Write(previous_); }
+    ProductDirectory(const ProductDirectory&) = delete;
+    ProductDirectory& operator=(const ProductDirectory&) = delete;
+
+  private:
+    static void Write(const std::wstring& dir) {
+        unique_hkey key;
+        if (::RegCreateKeyExW(HKEY_CURRENT_USER, kProductKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                              KEY_SET_VALUE, nullptr, key.put(), nullptr) != ERROR_SUCCESS) {
+            return;
+        }
+        if (dir.empty()) {
+            ::RegDeleteValueW(key.get(), L"PdfDllPath");
+        } else {
+            ::RegSetValueExW(key.get(), L"PdfDllPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(dir.c_str()),
+                             DWORD((dir.size() + 1) * sizeof(wchar_t)));
+        }
+    }
+
+    std::wstring previous_;
+};
+
+// A settings file with a display name in `folder`.
+void WriteSettings(const TestFolder& folder, const std::u16string& name, const std::u16string& display) {
+    PrintSettings::PrintSettings settings;
+    settings.impl().PSName = display;
+    ASSERT_TRUE(settings.SaveToFile(folder.Join(name)));
+}
+
+class NativeHostTest : public ::testing::Test {
+  protected:
+    NativeHostTest() : watchdog_("the native host test", 240000) {}
+
+    static void SetUpTestSuite() {
+        ASSERT_EQ(Register(std::wstring(L"--register ") + Wide(kChromeA) + L" " + Wide(kChromeB) + L"," +
+                           Wide(kFirefox)),
+                  DWORD{0});
+    }
+    static void TearDownTestSuite() {
+        Register(L"--unregister");
+        ::RegDeleteTreeW(HKEY_CURRENT_USER, kTestKey);
+    }
+
+    static std::optional<DWORD> Register(const std::wstring& arguments) {
+        TestFolder folder;
+        return RunProgram(L"\"" + HostPath() + L"\" " + arguments, Wide(folder.Join(u"out.txt")));
+    }
+
+    // The record of the Folioprint printer as the driver reads it, finishing the job (driver-sim's exit
+    // code 0), or as absent (3).
+    static std::pair<std::optional<DWORD>, std::string> RunDriver(const wchar_t* options) {
+        TestFolder folder;
+        const std::wstring output = Wide(folder.Join(u"driver.txt"));
+        const auto code = RunProgram(L"\"" + BesideTestProgram(L"driver-sim.exe") + L"\" " + options, output);
+        return {code, ReadWhole(output)};
+    }
+
+    Watchdog watchdog_;
+};
+
+TEST_F(NativeHostTest, EveryMethodAnswersAsTheHelperObjectDoes) {
+    TestFolder product;
+    const std::wstring product_dir = Wide(product.path());
+    ASSERT_TRUE(::CreateDirectoryW((product_dir + L"\\Settings").c_str(), nullptr));
+    WriteSettings(product, u"Settings\\office.ps4", u"Office documents");
+    product.WriteFile(u"Settings\\notes.txt", "not a settings file");
+    const ProductDirectory configured(product_dir);
+    const std::wstring settings_folder = product_dir + L"\\Settings";
+    const std::wstring office = settings_folder + L"\\office.ps4";
+
+    // The same calls in-process, for the methods whose answer depends on the machine's printers.
+    Platform::unique_com<Izelk_AddonHelper2> direct;
+    ASSERT_EQ(S_OK, Czelk_AddonHelper::CreateInstance(nullptr, IID_Izelk_AddonHelper2,
+                                                      reinterpret_cast<void**>(direct.put())));
+    const auto bstr = [](const wchar_t* text) { return Bstr(text); };
+    const auto hr = [](HRESULT value) { return "hr " + std::to_string(value) + " {}"; };
+
+    Host host(std::wstring(kOriginA) + L" --parent-window=0");
+    ASSERT_TRUE(host.started());
+    int id = 0;
+    const auto call = [&](const char* method, const picojson::object& params = {}) {
+        return Outcome(host.Call(Request(++id, method, params)));
+    };
+
+    // Settings folders and names.
+    const std::string user_dir = call("UserPSDir");
+    BSTR direct_dir = nullptr;
+    ASSERT_EQ(direct.get()->UserPSDir(&direct_dir), S_OK);
+    EXPECT_EQ(user_dir, "hr 0 " + Result({{"folder", Text(ResultText(direct_dir))}}));
+    ::SysFreeString(direct_dir);
+    EXPECT_EQ(call("PSFindFirst", Params({{"folder", Text(settings_folder)}})),
+              "hr 0 " + Result({{"name", picojson::value("Office documents")}, {"path", Text(office)}}));
+    EXPECT_EQ(call("PSFindNext"), "hr 1 " + Result({{"name", Text(L"")}, {"path", Text(L"")}}));
+    EXPECT_EQ(call("PSFindClose"), "hr 0 {}");
+    EXPECT_EQ(call("NP2FP", Params({{"name", Text(L"office")}})), "hr 0 " + Result({{"path", Text(office)}}));
+    EXPECT_EQ(call("NP2FP", Params({{"name", Text(L"no such settings")}})),
+              "hr 1 " + Result({{"path", Text(L"no such settings")}}));
+
+    // The registry: the add-on's keys only.
+    const std::wstring key = std::wstring(kTestKey) + L"\\Store";
+    EXPECT_EQ(call("WriteRegHKCU", Params({{"key", Text(key)},
+                                           {"valueName", Text(L"Name")},
+                                           {"text", Text(L"gr\u00fc\u00dfe \u2713")}})),
+              "hr 0 {}");
+    EXPECT_EQ(call("ReadRegHKCU", Params({{"key", Text(key)}, {"valueName", Text(L"Name")}})),
+              "hr 0 " + Result({{"text", Text(L"gr\u00fc\u00dfe \u2713")}}));
+    EXPECT_EQ(call("WriteIntRegHKCU",
+                   Params({{"key", Text(key)}, {"valueName", Text(L"Zoom")}, {"number", Number(-120)}})),
+              "hr 0 {}");
+    EXPECT_EQ(call("ReadIntRegHKCU", Params({{"key", Text(key)}, {"valueName", Text(L"Zoom")}})),
+              "hr 0 " + Result({{"number", Number(-120)}}));
+    EXPECT_EQ(call("ReadIntRegHKCU", Params({{"key", Text(key)}, {"valueName", Text(L"Absent")}})),
+              "hr 0 " + Result({{"number", Number(0)}}));
+    EXPECT_EQ(
+        call("ReadIntRegHKCU", Params({{"key", Text(L"Software\\Microsoft")}, {"valueName", Text(L"x")}})),
+        "hr 1 " + Result({{"number", Number(0)}}));
+    EXPECT_EQ(
+        call(
+            "WriteRegHKCU",
+            Params({{"key", Text(L"Software\\Microsoft")}, {"valueName", Text(L"x")}, {"text", Text(L"y")}})),
+        "hr 1 {}");
+    EXPECT_EQ(call("ReadRegHKCU", Params({{"key", Text(L"Software\\Microsoft")}, {"valueName", Text(L"x")}})),
+              "hr 1 " + Result({{"text", Text(L"")}}));
+
+    // Printers: as the helper object answers in-process.
+    EXPECT_EQ(call("SetDefPrinter", Params({{"printer", Text(L"No such printer")}})),
+              hr(direct.get()->SetDefPrinter(bstr(L"No such printer").get())));
+    EXPECT_EQ(call("SelectPrinter", Params({{"printer", Text(L"No such printer")}})),
+              hr(direct.get()->SelectPrinter(bstr(L"No such printer").get())));
+    EXPECT_EQ(call("DocProp", Params({{"parentWindow", Number(0)}})), hr(direct.get()->DocProp(0)));
+    EXPECT_EQ(call("Log", Params({{"line", Text(L"native host test")}})), "hr 0 {}");
+    EXPECT_EQ(call("OpenPDF", Params({{"path", Text(product_dir + L"\\missing.pdf")}})), "hr 0 {}");
+
+    // One job, with driver-sim as the driver.
+    EXPECT_EQ(call("IsPrintFinished"), "hr 1 " + Result({{"state", Number(2)}}));
+    EXPECT_EQ(call("SetPSFN", Params({{"settingsFile", Text(office)}})), "hr 0 {}");
+    EXPECT_EQ(call("SetOpenPDF", Params({{"choice", Number(5)}})), "hr 0 {}");
+    EXPECT_EQ(call("SetAlternateJobName", Params({{"jobName", Text(L"Quarterly report")}})), "hr 0 {}");
+    EXPECT_EQ(call("StartMMF"), "hr 0 {}");
+    EXPECT_EQ(call("IsPrintFinished"), "hr 0 " + Result({{"state", Number(0)}}));
+    const auto [driver, published] = RunDriver(L"--no-create --finish");
+    EXPECT_EQ(driver, DWORD{0}) << published;
+    EXPECT_NE(published.find("settings file: " + Utf8(office) + "\n"), std::string::npos) << published;
+    EXPECT_NE(published.find("open pdf: 1\n"), std::string::npos) << published;
+    EXPECT_NE(published.find("alternate job name: Quarterly report\n"), std::string::npos) << published;
+    EXPECT_EQ(call("IsPrintFinished"), "hr 0 " + Result({{"state", Number(1)}}));
+    EXPECT_EQ(call("EndMMF"), "hr 0 {}");
+    EXPECT_EQ(call("IsPrintFinished"), "hr 1 " + Result({{"state", Number(2)}}));
+
+    // A record left open is closed when the input ends.
+    EXPECT_EQ(call("StartMMF"), "hr 0 {}");
+    EXPECT_EQ(host.CloseAndWait(), DWORD{0});
+    EXPECT_EQ(RunDriver(L"--no-create").first, DWORD{3});
+    std::printf("%s", host.transcript().c_str());
+}
+
+TEST_F(NativeHostTest, EachBadInputIsAnsweredAndTheNextRequestServed) {
+    Host host(L"C:\\manifests\\com.quorvane.folioprint.firefox.json " + Wide(kFirefox));
+    ASSERT_TRUE(host.started());
+    const std::string good = R"({"id":"next","method":"NP2FP","params":{"name":"x"}})";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"invalid UTF-8", Framed("{\"id\":1,\"method\":\"Log\",\"params\":{\"line\":\"\xC0\xAF\"}}"), -32700},
+        {"invalid JSON", Framed("{\"id\":1,\"method\":"), -32700},
+        {"an id of the wrong kind", Framed(R"({"id":{"n":1},"method":"EndMMF"})"), -32600},
+        {"an unknown method", Framed(R"({"id":1,"method":"DeleteEverything"})"), -32601},
+        {"a missing param", Framed(R"({"id":1,"method":"WriteRegHKCU","params":{"key":"k"}})"), -32602},
+        {"a param of the wrong kind", Framed(R"({"id":1,"method":"SetOpenPDF","params":{"choice":"yes"}})"),
+         -32602},
+        {"a length above the limit", Framed(std::string(2 * 1024 * 1024, ' ')), -32000},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(host.SendBytes(c.bytes)) << c.what;
+        const auto error = host.Receive();
+        ASSERT_TRUE(error) << c.what << ": no reply";
+        picojson::value reply;
+        picojson::parse(reply, *error);
+        EXPECT_EQ(reply.get("error").get("code").serialize(), std::to_string(c.code))
+            << c.what << ": " << *error;
+        EXPECT_EQ(Outcome(host.Call(good)), "hr 1 " + Result({{"path", Text(L"x")}})) << "after " << c.what;
+    }
+    // A length larger than what follows: answered when the input ends, then the host ends.
+    ASSERT_TRUE(host.SendBytes(std::string("\x40\x00\x00\x00{\"id\":", 10)));
+    host.CloseInput();
+    EXPECT_EQ(
+        host.Receive(),
+        R"({"error":{"code":-32001,"message":"the input ended after 6 of 64 bytes of a message"},"id":null})");
+    EXPECT_EQ(host.Receive(), std::nullopt);
+    EXPECT_EQ(host.Wait(), DWORD{0});
+}
+
+TEST_F(NativeHostTest, TwoHostsServeTwoExtensionsWithoutInterference) {
+    TestFolder first;
+    WriteSettings(first, u"a.ps4", u"First A");
+    WriteSettings(first, u"b.ps4", u"First B");
+    TestFolder second;
+    WriteSettings(second, u"c.ps4", u"Second C");
+
+    Host chrome(kOriginA);
+    Host firefox(L"C:\\m.json " + Wide(kFirefox));
+    ASSERT_TRUE(chrome.started());
+    ASSERT_TRUE(firefox.started());
+    const auto name = [](const picojson::value& reply) {
+        return reply.get("result").get("name").serialize();
+    };
+    const picojson::value a =
+        chrome.Call(Request(1, "PSFindFirst", Params({{"folder", Text(Wide(first.path()))}})));
+    const picojson::value c =
+        firefox.Call(Request(1, "PSFindFirst", Params({{"folder", Text(Wide(second.path()))}})));
+    EXPECT_EQ(name(c), "\"Second C\"");
+    const picojson::value b = chrome.Call(Request(2, "PSFindNext"));
+    EXPECT_EQ(std::set<std::string>({name(a), name(b)}),
+              std::set<std::string>({"\"First A\"", "\"First B\""}));
+    EXPECT_EQ(Outcome(firefox.Call(Request(2, "PSFindNext"))),
+              "hr 1 " + Result({{"name", Text(L"")}, {"path", Text(L"")}}));
+    EXPECT_EQ(Outcome(chrome.Call(Request(3, "PSFindNext"))),
+              "hr 1 " + Result({{"name", Text(L"")}, {"path", Text(L"")}}));
+
+    // One host's job record is its own: the other has none started.
+    EXPECT_EQ(Outcome(chrome.Call(Request(4, "StartMMF"))), "hr 0 {}");
+    EXPECT_EQ(Outcome(firefox.Call(Request(3, "IsPrintFinished"))), "hr 1 " + Result({{"state", Number(2)}}));
+    EXPECT_EQ(Outcome(chrome.Call(Request(5, "IsPrintFinished"))), "hr 0 " + Result({{"state", Number(0)}}));
+    EXPECT_EQ(firefox.CloseAndWait(), DWORD{0});
+    EXPECT_EQ(Outcome(chrome.Call(Request(6, "IsPrintFinished"))), "hr 0 " + Result({{"state", Number(0)}}));
+    EXPECT_EQ(chrome.CloseAndWait(), DWORD{0});
+}
+
+TEST_F(NativeHostTest, CallersNotInItsManifestsAreRefused) {
+    struct Case {
+        std::wstring arguments;
+        DWORD code;
+    };
+    const std::vector<Case> cases = {
+        {L"chrome-extension://aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa/", 1},
+        {L"chrome-extension://abcdefghijklmnopabcdefghijklmnop", 1},  // not the origin as browsers pass it
+        {L"C:\\m.json other@quorvane.com", 1},
+        // The Chromium ids are not Firefox ids, nor the other way round.
+        {L"C:\\m.json " + Wide(kChromeA), 1},
+        {L"chrome-extension://" + Wide(kFirefox) + L"/", 1},
+        {L"", 2},
+        {L"C:\\m.json", 2},
+    };
+    for (const Case& c : cases) {
+        Host host(c.arguments);
+        ASSERT_TRUE(host.started());
+        host.SendBytes(Framed(Request(1, "UserPSDir")));
+        EXPECT_EQ(host.Receive(), std::nullopt) << Utf8(c.arguments) << ": served";
+        EXPECT_EQ(host.CloseAndWait(), c.code) << Utf8(c.arguments);
+    }
+}
+
+TEST_F(NativeHostTest, RegistrationWritesManifestsAndBrowserKeysAndTakesThemAway) {
+    const std::wstring folder = NativeMessaging::UserManifestFolder();
+    const std::wstring chromium = folder + L"com.quorvane.folioprint.chromium.json";
+    const std::wstring firefox = folder + L"com.quorvane.folioprint.firefox.json";
+    const std::wstring chrome_key =
+        L"Software\\Google\\Chrome\\NativeMessagingHosts\\com.quorvane.folioprint";
+    const std::wstring edge_key = L"Software\\Microsoft\\Edge\\NativeMessagingHosts\\com.quorvane.folioprint";
+    const std::wstring mozilla_key = L"Software\\Mozilla\\NativeMessagingHosts\\com.quorvane.folioprint";
+
+    // As the suite registered it.
+    EXPECT_EQ(ValuesOf(HKEY_CURRENT_USER, chrome_key), std::vector<std::wstring>{L"@=" + chromium});
+    EXPECT_EQ(ValuesOf(HKEY_CURRENT_USER, edge_key), std::vector<std::wstring>{L"@=" + chromium});
+    EXPECT_EQ(ValuesOf(HKEY_CURRENT_USER, mozilla_key), std::vector<std::wstring>{L"@=" + firefox});
+    picojson::value manifest;
+    ASSERT_EQ(picojson::parse(manifest, ReadWhole(chromium)), "");
+    EXPECT_EQ(manifest.serialize(),
+              picojson::value(
+                  picojson::object{
+                      {"name", picojson::value("com.quorvane.folioprint")},
+                      {"description", picojson::value("Quorvane Folioprint 7.5 add-on helper")},
+                      {"path", Text(HostPath())},
+                      {"type", picojson::value("stdio")},
+                      {"allowed_origins", picojson::value(picojson::array{Text(kOriginA), Text(kOriginB)})}})
+                  .serialize());
+    ASSERT_EQ(picojson::parse(manifest, ReadWhole(firefox)), "");
+    EXPECT_EQ(manifest.get("allowed_extensions").serialize(), "[\"folio-tests@quorvane.com\"]");
+    EXPECT_EQ(manifest.get("path").serialize(), Text(HostPath()).serialize());
+    EXPECT_EQ(manifest.get("type").serialize(), "\"stdio\"");
+
+    // Only Firefox ids: the Chromium manifest and keys go.
+    EXPECT_EQ(Register(L"--register " + Wide(kFirefox)), DWORD{0});
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, chrome_key));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, edge_key));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, mozilla_key));
+    EXPECT_EQ(::GetFileAttributesW(chromium.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // Bad ids change nothing.
+    EXPECT_EQ(Register(L"--register ABCDEFGHIJKLMNOPABCDEFGHIJKLMNOP"), DWORD{2});
+    EXPECT_EQ(Register(L"--register"), DWORD{2});
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, mozilla_key));
+
+    EXPECT_EQ(Register(L"--unregister"), DWORD{0});
+    for (const std::wstring& key : {chrome_key, edge_key, mozilla_key}) {
+        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, key)) << Utf8(key);
+    }
+    EXPECT_EQ(::GetFileAttributesW(firefox.c_str()), INVALID_FILE_ATTRIBUTES);
+    // Unregistered, the host serves nobody.
+    Host refused(kOriginA);
+    EXPECT_EQ(refused.CloseAndWait(), DWORD{1});
+
+    SetUpTestSuite();
+}
+
+}  // namespace
+}  // namespace Quorvane::Folioprint::Testing

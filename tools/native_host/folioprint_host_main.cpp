@@ -1,0 +1,162 @@
+// folioprint-host: the native messaging host. A browser starts it for an extension its manifest allows and
+// speaks the protocol over standard input and output; every request is a call of one helper object that
+// lives as long as the connection. By hand: --register / --unregister for the current user.
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "helper/addon_helper_object.h"
+#include "platform/text.h"
+#include "platform/win32/com_apartment.h"
+#include "tools/native_host/helper_calls.h"
+#include "tools/native_host/host_manifest.h"
+#include "tools/native_host/host_registration.h"
+#include "tools/native_host/message_session.h"
+
+using namespace Quorvane::Folioprint;
+using namespace Quorvane::Folioprint::NativeMessaging;
+
+namespace {
+
+enum ExitCode {
+    kExitOk = 0,
+    kExitRefused = 1,  // started by a caller that no manifest of this host names
+    kExitUsage = 2,
+    kExitFailed = 3,  // registration failed, or the helper object could not be made
+};
+
+constexpr char kUsage[] =
+    "usage: folioprint-host --register EXTENSION-ID...   register for the current user\n"
+    "       folioprint-host --unregister                 remove that registration\n"
+    "       folioprint-host --register-machine EXTENSION-ID...   register for every user (administrator;\n"
+    "                                                    the package runs it)\n"
+    "       folioprint-host --unregister-machine         remove that registration\n"
+    "Browsers start the host themselves, for the extensions its manifests allow: Chrome and Edge with\n"
+    "chrome-extension://ID/, Firefox with the manifest's path and the extension's id. An EXTENSION-ID is a\n"
+    "Chromium extension id (32 letters a to p) or a Firefox add-on id (name@domain or {GUID}).\n"
+    "exit codes: 0 done; 1 caller not allowed; 2 usage error; 3 failed\n";
+
+class StdinSource final : public ByteSource {
+  public:
+    size_t Read(char* buffer, size_t size) override {
+        DWORD got = 0;
+        const DWORD want = size > 0x10000000 ? 0x10000000 : DWORD(size);
+        if (!::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), buffer, want, &got, nullptr)) {
+            return 0;  // the browser closed its end
+        }
+        return got;
+    }
+};
+
+class StdoutSink final : public ByteSink {
+  public:
+    bool Write(const char* bytes, size_t size) override {
+        const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+        while (size > 0) {
+            DWORD written = 0;
+            if (!::WriteFile(out, bytes, DWORD(size), &written, nullptr) || written == 0) {
+                return false;
+            }
+            bytes += written;
+            size -= written;
+        }
+        return true;
+    }
+};
+
+std::string Utf8(const wchar_t* text) {
+    const std::wstring wide(text);
+    return Platform::Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
+}
+
+void Say(const std::string& line) {
+    std::fprintf(stderr, "folioprint-host: %s\n", line.c_str());
+}
+
+std::wstring ProgramPath() {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    DWORD length = 0;
+    while ((length = ::GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()))) == buffer.size()) {
+        buffer.resize(buffer.size() * 2);
+    }
+    return std::wstring(buffer.data(), length);
+}
+
+int Serve() {
+    const Platform::ComApartment apartment;
+    if (FAILED(apartment.result())) {
+        Say("COM cannot be initialised");
+        return kExitFailed;
+    }
+    Platform::unique_com<Izelk_AddonHelper2> helper;
+    if (FAILED(Czelk_AddonHelper::CreateInstance(nullptr, IID_Izelk_AddonHelper2,
+                                                 reinterpret_cast<void**>(helper.put())))) {
+        Say("the helper object cannot be created");
+        return kExitFailed;
+    }
+    StdinSource input;
+    StdoutSink output;
+    {
+        HelperCalls calls(std::move(helper));
+        (void)ServeMessages(input, output, calls);
+    }  // the object goes here: an open job record is closed, a search ended
+    return kExitOk;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.push_back(Utf8(argv[i]));
+    }
+    if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        std::fputs(kUsage, stdout);
+        return kExitOk;
+    }
+    const bool machine = !arguments.empty() && arguments[0].ends_with("-machine");
+    const Scope scope = machine ? Scope::kMachine : Scope::kUser;
+    if (!arguments.empty() && (arguments[0] == "--register" || arguments[0] == "--register-machine")) {
+        std::string problem;
+        const auto allowed =
+            ParseExtensionIds(std::vector<std::string>(arguments.begin() + 1, arguments.end()), &problem);
+        if (!allowed) {
+            Say(problem);
+            std::fputs(kUsage, stderr);
+            return kExitUsage;
+        }
+        if (!Register(scope, *allowed, ProgramPath(), &problem)) {
+            Say(problem);
+            return kExitFailed;
+        }
+        return kExitOk;
+    }
+    if (!arguments.empty() && (arguments[0] == "--unregister" || arguments[0] == "--unregister-machine")) {
+        if (arguments.size() != 1) {
+            std::fputs(kUsage, stderr);
+            return kExitUsage;
+        }
+        std::string problem;
+        if (!Unregister(scope, ProgramPath(), &problem)) {
+            Say(problem);
+            return kExitFailed;
+        }
+        return kExitOk;
+    }
+
+    const auto caller = CallerFromArguments(arguments);
+    if (!caller) {
+        Say("not started by a browser");
+        std::fputs(kUsage, stderr);
+        return kExitUsage;
+    }
+    const std::wstring program = ProgramPath();
+    if (!IsAllowed(*caller, KnownCallers(program.substr(0, program.rfind(L'\\') + 1)))) {
+        Say("the caller " + caller->id + " is not named in this host's manifests");
+        return kExitRefused;
+    }
+    return Serve();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+// Registering the host, for the current user or for the machine: the two manifests and the browsers'
+// registry keys that name them; and reading back which callers the manifests allow.
+
+#include <string>
+
+#include "tools/native_host/host_manifest.h"
+
+namespace Quorvane::Folioprint::NativeMessaging {
+
+// %LOCALAPPDATA%\Quorvane\Folioprint\NativeMessaging\ (ending in a backslash); empty when unknown.
+[[nodiscard]] std::wstring UserManifestFolder();
+
+enum class Scope {
+    kUser,     // manifests in UserManifestFolder(), keys under HKCU
+    kMachine,  // manifests beside the host, keys under HKLM (64-bit view); what the package runs
+};
+
+// Writes the manifests naming `host_path` and points Chrome's, Edge's and Firefox's keys at them; a
+// browser family without ids gets neither manifest nor keys (any earlier ones are removed). False, with
+// `problem` set, when a file or key cannot be written.
+[[nodiscard]] bool Register(Scope scope, const AllowedCallers& allowed, const std::wstring& host_path,
+                            std::string* problem);
+
+// Removes what Register wrote for that scope; false when something stays.
+[[nodiscard]] bool Unregister(Scope scope, const std::wstring& host_path, std::string* problem);
+
+// The callers named by the manifests the host knows: the user's, and those beside the host (per machine).
+[[nodiscard]] AllowedCallers KnownCallers(const std::wstring& host_folder);
+
+}  // namespace Quorvane::Folioprint::NativeMessaging

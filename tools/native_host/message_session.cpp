@@ -1,0 +1,80 @@
+// Serving a connection: frame by frame, request by request.
+
+#include "tools/native_host/message_session.h"
+
+#include <cstdio>
+#include <variant>
+
+#include "tools/native_host/reply_writer.h"
+#include "tools/native_host/request_reader.h"
+
+namespace Quorvane::Folioprint::NativeMessaging {
+
+namespace {
+
+std::string Hex(int32_t hr) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "0x%08X", static_cast<unsigned>(hr));
+    return text;
+}
+
+}  // namespace
+
+std::string AnswerMessage(std::string_view message, MethodExecutor& executor) {
+    auto read = ReadRequest(message);
+    if (auto* error = std::get_if<RequestError>(&read)) {
+        return ErrorReply(error->id, error->code, error->message);
+    }
+    const Request& request = std::get<Request>(read);
+    const MethodInfo& method = *request.method;
+    const CallResult call =
+        executor.Call(method.method, std::span<const Value>(request.arguments.data(), method.param_count));
+    if (call.hr != 0 && call.hr != 1) {
+        return ErrorReply(request.id, ErrorCode::kCallFailed,
+                          std::string(method.name) + " failed with " + Hex(call.hr));
+    }
+    std::string reply = ResultReply(request.id, method, call);
+    if (reply.size() > kMaxReplyBytes) {
+        return ErrorReply(request.id, ErrorCode::kReplyTooLarge,
+                          std::string(method.name) + " was called (hr " + std::to_string(call.hr) +
+                              ") but its reply of " + std::to_string(reply.size()) +
+                              " bytes is above the browser's limit of " + std::to_string(kMaxReplyBytes));
+    }
+    return reply;
+}
+
+SessionEnd ServeMessages(ByteSource& input, ByteSink& output, MethodExecutor& executor, size_t limit) {
+    MessageReader reader(input, limit);
+    for (;;) {
+        const Frame frame = reader.Next();
+        std::string reply;
+        switch (frame.kind) {
+            case FrameKind::kEnd:
+                return SessionEnd::kEndOfInput;
+            case FrameKind::kMessage:
+                reply = AnswerMessage(frame.payload, executor);
+                break;
+            case FrameKind::kOversized:
+                reply = ErrorReply(picojson::value(), ErrorCode::kMessageTooLarge,
+                                   "a message of " + std::to_string(frame.declared) +
+                                       " bytes is above the limit of " + std::to_string(limit) +
+                                       " bytes; it was skipped");
+                break;
+            case FrameKind::kTruncated:
+                reply = ErrorReply(picojson::value(), ErrorCode::kTruncatedMessage,
+                                   frame.declared == 0 && frame.arrived == 0
+                                       ? std::string("the input ended inside a length prefix")
+                                       : "the input ended after " + std::to_string(frame.arrived) + " of " +
+                                             std::to_string(frame.declared) + " bytes of a message");
+                break;
+        }
+        if (!WriteFrame(output, reply)) {
+            return SessionEnd::kOutputClosed;
+        }
+        if (frame.kind == FrameKind::kTruncated) {
+            return SessionEnd::kTruncatedInput;
+        }
+    }
+}
+
+}  // namespace Quorvane::Folioprint::NativeMessaging
