@@ -395,11 +395,13 @@ HRESULT Czelk_AddonHelper::ReadIntRegHKCU(BSTR key, BSTR value_name, SHORT* numb
     if (number == nullptr) {
         return S_FALSE;
     }
+    // A defined value on every path: across processes the out value is marshalled back whatever happens.
+    *number = 0;
     return Guarded([&] {
         const std::wstring path = ArgumentText(key);
         RegistryStore store;
         if (!IsAddonKey(path) || !store.Open(HKEY_CURRENT_USER, path, kRegistryReadAccess)) {
-            return S_FALSE;  // the number stays as the caller left it
+            return S_FALSE;
         }
         *number = static_cast<SHORT>(store.ReadNumber(ArgumentText(value_name)) & 0xFFFF);  // the low 16 bits
         return S_OK;

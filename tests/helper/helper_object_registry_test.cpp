@@ -144,7 +144,7 @@ TEST_F(RegistryTest, KeysOutsideTheProductsTreeAreNeverOpened) {
             << shown;
         EXPECT_EQ(S_FALSE, helper_->WriteIntRegHKCU(Bstr(key).get(), Bstr(L"V").get(), 1)) << shown;
         EXPECT_EQ(L"", ReadString(key, L"V", S_FALSE)) << shown;
-        EXPECT_EQ(1234, ReadNumber(key, L"V", S_FALSE)) << shown;  // left unwritten
+        EXPECT_EQ(0, ReadNumber(key, L"V", S_FALSE)) << shown;  // whatever the caller's variable held
     }
     EXPECT_EQ(S_FALSE, helper_->ReadRegHKCU(Bstr::Null().get(), Bstr(L"V").get(), Bstr().out()));
     // Nothing was created on the way.
