@@ -15,7 +15,6 @@
 #include "addon_helper.h"
 #include "platform/text.h"
 #include "platform/win32/com_apartment.h"
-#include "platform/win32/registry_store.h"
 #include "platform/win32/unique_resource.h"
 #include "settings/model/print_settings.h"
 #include "tests/platform/test_folder.h"
@@ -29,9 +28,6 @@ using Platform::unique_com;
 using Platform::unique_handle;
 using Platform::unique_hkey;
 using Clock = std::chrono::steady_clock;
-
-constexpr wchar_t kProductKey[] = L"Software\\Quorvane\\Folioprint\\7.5";
-constexpr wchar_t kProductDirValue[] = L"PdfDllPath";
 
 std::wstring Wide(const std::u16string& text) {
     return std::wstring(text.begin(), text.end());
@@ -84,39 +80,6 @@ std::optional<DWORD> WaitForExit(HANDLE process, DWORD bound_ms) {
     ::GetExitCodeProcess(process, &code);
     return code;
 }
-
-// The product directory for this test in the user's hive, and back to what it was afterwards.
-class ProductDirectory {
-  public:
-    explicit ProductDirectory(const std::wstring& dir) {
-        Platform::RegistryStore store;
-        if (store.Open(HKEY_CURRENT_USER, kProductKey, Platform::kRegistryReadAccess)) {
-            previous_ = store.ReadString(kProductDirValue);
-        }
-        Write(dir);
-    }
-    ~ProductDirectory() { Write(previous_); }
-    ProductDirectory(const ProductDirectory&) = delete;
-    ProductDirectory& operator=(const ProductDirectory&) = delete;
-
-  private:
-    static void Write(const std::wstring& dir) {
-        unique_hkey key;
-        if (::RegCreateKeyExW(HKEY_CURRENT_USER, kProductKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                              KEY_SET_VALUE, nullptr, key.put(), nullptr) != ERROR_SUCCESS) {
-            return;
-        }
-        if (dir.empty()) {
-            ::RegDeleteValueW(key.get(), kProductDirValue);
-        } else {
-            ::RegSetValueExW(key.get(), kProductDirValue, 0, REG_SZ,
-                             reinterpret_cast<const BYTE*>(dir.c_str()),
-                             static_cast<DWORD>((dir.size() + 1) * sizeof(wchar_t)));
-        }
-    }
-
-    std::wstring previous_;
-};
 
 class ComExampleTest : public ::testing::Test {
   protected:

@@ -2,6 +2,7 @@
 
 #include "tests/server/server_process.h"
 #include "platform/win32/processes.h"
+#include "platform/win32/registry_store.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -105,6 +106,40 @@ void EndServerProcesses() {
             ::WaitForSingleObject(process.get(), 5000);
         }
     }
+}
+
+namespace {
+
+constexpr wchar_t kProductKey[] = L"Software\\Quorvane\\Folioprint\\7.5";
+constexpr wchar_t kProductDirValue[] = L"PdfDllPath";
+
+// An empty `dir` removes the value.
+void WriteProductDirectory(const std::wstring& dir) {
+    unique_hkey key;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, kProductKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
+                          nullptr, key.put(), nullptr) != ERROR_SUCCESS) {
+        return;
+    }
+    if (dir.empty()) {
+        ::RegDeleteValueW(key.get(), kProductDirValue);
+    } else {
+        ::RegSetValueExW(key.get(), kProductDirValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(dir.c_str()),
+                         static_cast<DWORD>((dir.size() + 1) * sizeof(wchar_t)));
+    }
+}
+
+}  // namespace
+
+ProductDirectory::ProductDirectory(const std::wstring& dir) {
+    Platform::RegistryStore store;
+    if (store.Open(HKEY_CURRENT_USER, kProductKey, Platform::kRegistryReadAccess)) {
+        previous_ = store.ReadString(kProductDirValue);
+    }
+    WriteProductDirectory(dir);
+}
+
+ProductDirectory::~ProductDirectory() {
+    WriteProductDirectory(previous_);
 }
 
 Watchdog::Watchdog(const char* what, DWORD timeout_ms)

@@ -62,6 +62,18 @@ class Watchdog {
     Platform::unique_handle thread_;
 };
 
+// The product directory (`PdfDllPath` in the user's hive) for one test, and back to what it was afterwards.
+class ProductDirectory {
+  public:
+    explicit ProductDirectory(const std::wstring& dir);
+    ~ProductDirectory();
+    ProductDirectory(const ProductDirectory&) = delete;
+    ProductDirectory& operator=(const ProductDirectory&) = delete;
+
+  private:
+    std::wstring previous_;
+};
+
 // COM for the test thread, a single-threaded apartment as in the browser.
 using ComApartment = Platform::ComApartment;
 

@@ -16,7 +16,6 @@
 
 #include "helper/addon_helper_object.h"
 #include "platform/text.h"
-#include "platform/win32/registry_store.h"
 #include "platform/win32/unique_resource.h"
 #include "settings/json/json_library.h"
 #include "settings/model/print_settings.h"
@@ -36,7 +35,6 @@ constexpr char kChromeB[] = "ponmlkjihgfedcbaponmlkjihgfedcba";
 constexpr char kFirefox[] = "folio-tests@quorvane.com";
 constexpr wchar_t kOriginA[] = L"chrome-extension://abcdefghijklmnopabcdefghijklmnop/";
 constexpr wchar_t kOriginB[] = L"chrome-extension://ponmlkjihgfedcbaponmlkjihgfedcba/";
-constexpr wchar_t kProductKey[] = L"Software\\Quorvane\\Folioprint\\7.5";
 constexpr wchar_t kTestKey[] = L"Software\\Quorvane\\FolioHostTests";
 
 std::wstring Wide(const std::string& utf8) {
@@ -249,38 +247,6 @@ std::string Result(std::initializer_list<std::pair<const char*, picojson::value>
     }
     return picojson::value(result).serialize();
 }
-
-// The product directory in the user's hive for one test, and back to what it was afterwards.
-class ProductDirectory {
-  public:
-    explicit ProductDirectory(const std::wstring& dir) {
-        Platform::RegistryStore store;
-        if (store.Open(HKEY_CURRENT_USER, kProductKey, Platform::kRegistryReadAccess)) {
-            previous_ = store.ReadString(L"PdfDllPath");
-        }
-        Write(dir);
-    }
-    ~ProductDirectory() { Write(previous_); }
-    ProductDirectory(const ProductDirectory&) = delete;
-    ProductDirectory& operator=(const ProductDirectory&) = delete;
-
-  private:
-    static void Write(const std::wstring& dir) {
-        unique_hkey key;
-        if (::RegCreateKeyExW(HKEY_CURRENT_USER, kProductKey, 0, nullptr, REG_OPTION_NON_VOLATILE,
-                              KEY_SET_VALUE, nullptr, key.put(), nullptr) != ERROR_SUCCESS) {
-            return;
-        }
-        if (dir.empty()) {
-            ::RegDeleteValueW(key.get(), L"PdfDllPath");
-        } else {
-            ::RegSetValueExW(key.get(), L"PdfDllPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(dir.c_str()),
-                             DWORD((dir.size() + 1) * sizeof(wchar_t)));
-        }
-    }
-
-    std::wstring previous_;
-};
 
 // A settings file with a display name in `folder`.
 void WriteSettings(const TestFolder& folder, const std::u16string& name, const std::u16string& display) {
