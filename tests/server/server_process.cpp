@@ -98,6 +98,44 @@ unique_handle NewServerProcess(const std::vector<DWORD>& before, DWORD* id) {
         ::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, added.front()));
 }
 
+unique_handle StartProgram(const std::wstring& command_line, const std::wstring& output) {
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    const unique_handle file(::CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                           &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) {
+        return unique_handle();
+    }
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = file.get();
+    startup.hStdError = file.get();
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION process = {};
+    std::wstring command = command_line;
+    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                          &startup, &process)) {
+        return unique_handle();
+    }
+    const unique_handle thread(process.hThread);
+    return unique_handle(process.hProcess);
+}
+
+std::optional<DWORD> WaitForExit(HANDLE process, DWORD bound_ms) {
+    if (::WaitForSingleObject(process, bound_ms) != WAIT_OBJECT_0) {
+        ::TerminateProcess(process, 1);
+        return std::nullopt;
+    }
+    DWORD code = 0;
+    ::GetExitCodeProcess(process, &code);
+    return code;
+}
+
+std::optional<DWORD> RunToEnd(const std::wstring& command_line, const std::wstring& output) {
+    const unique_handle process = StartProgram(command_line, output);
+    return process ? WaitForExit(process.get(), 60000) : std::nullopt;
+}
+
 void EndServerProcesses() {
     for (DWORD id : ServerProcessIds()) {
         const unique_handle process(::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id));

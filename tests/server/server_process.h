@@ -41,6 +41,13 @@ std::vector<DWORD> ServerProcessIds();
 // The one server process that is not in `before`; an empty handle when there is not exactly one.
 Platform::unique_handle NewServerProcess(const std::vector<DWORD>& before, DWORD* id = nullptr);
 
+// Starts a program with its standard output and error in the file `output`; an empty handle when it cannot.
+Platform::unique_handle StartProgram(const std::wstring& command_line, const std::wstring& output);
+// The exit code of a process, or nothing when it does not end within `bound_ms` (it is then ended).
+std::optional<DWORD> WaitForExit(HANDLE process, DWORD bound_ms);
+// Both: a program run to its end within a minute.
+std::optional<DWORD> RunToEnd(const std::wstring& command_line, const std::wstring& output);
+
 // Ends every server process still running (after a test that may leave one serving).
 void EndServerProcesses();
 

@@ -70,33 +70,6 @@ std::wstring HostPath() {
     return BesideTestProgram(L"folioprint-host.exe");
 }
 
-// Runs a program to its end with its output in `output`; nothing when it did not end within a minute.
-std::optional<DWORD> RunProgram(const std::wstring& command_line, const std::wstring& output) {
-    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-    const unique_handle file(::CreateFileW(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                           &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = file.get();
-    startup.hStdError = file.get();
-    PROCESS_INFORMATION process = {};
-    std::wstring command = command_line;
-    if (!file || !::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                   nullptr, &startup, &process)) {
-        return std::nullopt;
-    }
-    const unique_handle thread(process.hThread);
-    const unique_handle owned(process.hProcess);
-    if (::WaitForSingleObject(owned.get(), 60000) != WAIT_OBJECT_0) {
-        ::TerminateProcess(owned.get(), 1);
-        return std::nullopt;
-    }
-    DWORD code = 0;
-    ::GetExitCodeProcess(owned.get(), &code);
-    return code;
-}
-
 // One host process as a browser runs it: requests into its standard input, replies from its output.
 class Host {
   public:
@@ -271,7 +244,7 @@ class NativeHostTest : public ::testing::Test {
 
     static std::optional<DWORD> Register(const std::wstring& arguments) {
         TestFolder folder;
-        return RunProgram(L"\"" + HostPath() + L"\" " + arguments, Wide(folder.Join(u"out.txt")));
+        return RunToEnd(L"\"" + HostPath() + L"\" " + arguments, Wide(folder.Join(u"out.txt")));
     }
 
     // The record of the Folioprint printer as the driver reads it, finishing the job (driver-sim's exit
@@ -279,7 +252,7 @@ class NativeHostTest : public ::testing::Test {
     static std::pair<std::optional<DWORD>, std::string> RunDriver(const wchar_t* options) {
         TestFolder folder;
         const std::wstring output = Wide(folder.Join(u"driver.txt"));
-        const auto code = RunProgram(L"\"" + BesideTestProgram(L"driver-sim.exe") + L"\" " + options, output);
+        const auto code = RunToEnd(L"\"" + BesideTestProgram(L"driver-sim.exe") + L"\" " + options, output);
         return {code, ReadWhole(output)};
     }
 
