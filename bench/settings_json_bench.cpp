@@ -8,8 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "settings/files/print_settings.h"
 #include "settings/json/json_library.h"
-#include "settings/model/print_settings.h"
 #include "tests/settings/filled_settings.h"
 
 namespace {

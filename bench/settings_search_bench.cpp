@@ -11,8 +11,8 @@
 
 #include "platform/files.h"
 #include "settings/catalog/product_dir.h"
-#include "settings/catalog/settings_search.h"
-#include "settings/model/print_settings.h"
+#include "settings/files/print_settings.h"
+#include "settings/search/settings_search.h"
 #include "tests/platform/test_folder.h"
 #include "tests/settings/filled_settings.h"
 

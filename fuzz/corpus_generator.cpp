@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "settings/model/print_settings.h"
+#include "settings/files/print_settings.h"
 #include "tests/settings/byte_writer.h"
 #include "tests/settings/filled_settings.h"
 #include "tests/settings/format_fixtures.h"

@@ -10,7 +10,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "settings/catalog/settings_folders.h"
-#include "settings/model/print_settings.h"
+#include "settings/files/print_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace Quorvane::Folioprint;

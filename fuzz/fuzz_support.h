@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/model/print_settings.h"
+#include "settings/files/print_settings.h"
 #include "settings/model/settings_record.h"
 
 // What the fuzz targets share: a scratch folder for the files they hand to the code under test, and checks

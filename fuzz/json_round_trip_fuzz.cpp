@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
-#include "settings/model/print_settings.h"
+#include "settings/files/print_settings.h"
 #include "tests/settings/filled_settings.h"
 
 namespace {

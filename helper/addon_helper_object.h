@@ -17,7 +17,7 @@
 #include "helper/selector/selector.h"
 #include "platform/win32/com_implements.h"
 #include "platform/win32/unique_resource.h"
-#include "settings/catalog/settings_search.h"
+#include "settings/search/settings_search.h"
 
 namespace Quorvane::Folioprint {
 

@@ -25,7 +25,7 @@
 #include "platform/win32/com_apartment.h"
 #include "platform/win32/processes.h"
 #include "platform/win32/unique_resource.h"
-#include "settings/model/print_settings.h"
+#include "settings/files/print_settings.h"
 
 using namespace Quorvane::Folioprint;
 using Platform::unique_bstr;

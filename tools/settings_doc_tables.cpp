@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "settings/files/print_settings.h"
 #include "settings/json/json_member_meanings.h"
 #include "settings/json/json_members.h"
-#include "settings/model/print_settings.h"
 
 namespace Quorvane::Folioprint::Tools {
 

@@ -5,7 +5,7 @@
 #include <istream>
 #include <string>
 
-#include "settings/model/print_settings.h"
+#include "settings/files/print_settings.h"
 
 namespace Quorvane::Folioprint::Administrator {
 

@@ -9,10 +9,10 @@
 
 #include "platform/files.h"
 #include "settings/catalog/settings_folders.h"
+#include "settings/files/print_settings.h"
 #include "settings/files/settings_file_loader.h"
 #include "settings/files/settings_file_stream.h"
 #include "settings/model/file_signatures.h"
-#include "settings/model/print_settings.h"
 #include "settings/model/record_conversion.h"
 
 namespace Quorvane::Folioprint::PrintSettings {

@@ -15,9 +15,10 @@
 #include "settings/json/json_members.h"
 #include "settings/json/json_schema.h"
 #include "settings/json/json_values.h"
-#include "settings/model/print_settings.h"
+#include "settings/json/json_writer.h"
 #include "settings/model/record_conversion.h"
 #include "settings/model/settings_record.h"
+#include "settings/model/settings_set.h"
 
 namespace Quorvane::Folioprint::PrintSettings::Json {
 
@@ -141,7 +142,7 @@ class IntMemberSetter {
 // `value`, through the record and back, as the document it would write.
 std::string AsTheDriverTakesIt(const std::string& section, const std::vector<std::string>& path,
                                int32_t value) {
-    PrintSettings_impl settings;
+    SettingsSet settings;
     ForEachSection(settings, [&](const char* name, auto& record, const auto& members) {
         if (section == name) {
             IntMemberSetter setter(path, value);
@@ -151,11 +152,11 @@ std::string AsTheDriverTakesIt(const std::string& section, const std::vector<std
     SettingsRecord flat;
     InitSettingsRecord(&flat);
     SettingsToRecord(settings, &flat);
-    PrintSettings_impl taken;
+    SettingsSet taken;
     RecordToSettings(taken, flat);
     ReleaseSettingsRecord(&flat);
     std::ostringstream out;
-    taken.WriteJson(out);
+    WriteSettings(taken, out);
     return out.str();
 }
 
@@ -234,7 +235,7 @@ class ObjectChecker {
 class Checker {
   public:
     Checker(ReadMode mode, const std::vector<std::string>& extra) : mode_(mode), extra_(extra) {
-        const PrintSettings_impl defaults;
+        const SettingsSet defaults;
         ForEachSection(defaults, [&](const char* section, const auto&, const auto&) {
             sections_.emplace_back(section);
         });
@@ -302,7 +303,7 @@ class Checker {
         top.Text("PSName", display_name_);
         Version(document, at);
         Comments(document, at);
-        const PrintSettings_impl defaults;
+        const SettingsSet defaults;
         section_ = 0;
         ForEachSection(defaults, [&](const char* name, const auto& record, const auto& members) {
             Section(document, at, name, [&](ObjectChecker& section) { members(record, section); });

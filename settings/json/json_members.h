@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "settings/model/print_settings.h"
+#include "settings/model/settings_set.h"
 
 namespace Quorvane::Folioprint::PrintSettings::Json {
 

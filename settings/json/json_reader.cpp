@@ -1,5 +1,7 @@
 // The JSON reader: a settings document read into a settings set.
 
+#include "settings/json/json_reader.h"
+
 #include <algorithm>
 #include <istream>
 #include <iterator>
@@ -13,7 +15,7 @@
 #include "settings/json/json_members.h"
 #include "settings/json/json_parse.h"
 #include "settings/json/json_values.h"
-#include "settings/model/print_settings.h"
+#include "settings/model/settings_set.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 
@@ -279,7 +281,7 @@ void ReadComments(const Members& document, CommentTable& comments) {
 
 }  // namespace
 
-uint32_t PrintSettings_impl::ReadJson(std::istream& in, bool merge) {
+uint32_t Json::ReadSettings(SettingsSet& settings, std::istream& in, bool merge) {
     picojson::value tree;
     try {
         if (Json::ParseTree(in, &tree) == Json::ParseOutcome::kTooDeep) {
@@ -296,14 +298,15 @@ uint32_t PrintSettings_impl::ReadJson(std::istream& in, bool merge) {
     // Stored one after the other, so a failure keeps what came before it.
     try {
         const picojson::value* name = document.Find("PSName");
-        PSName = name && name->is<std::string>() ? Json::ToText(name->get<std::string>()) : std::u16string();
+        settings.PSName =
+            name && name->is<std::string>() ? Json::ToText(name->get<std::string>()) : std::u16string();
         const picojson::value* version = document.Find("PSVersion");
-        PSVersion = version && version->is<double>()
-                        ? static_cast<uint32_t>(Json::ToInt32(version->get<double>()))
-                        : kDefaultPSVersion;
-        ReadComments(document, PSComment);
+        settings.PSVersion = version && version->is<double>()
+                                 ? static_cast<uint32_t>(Json::ToInt32(version->get<double>()))
+                                 : kDefaultPSVersion;
+        ReadComments(document, settings.PSComment);
 
-        Json::ForEachSection(*this, [&](const char* section, auto& current, const auto& members) {
+        Json::ForEachSection(settings, [&](const char* section, auto& current, const auto& members) {
             using Record = std::remove_reference_t<decltype(current)>;
             Record fresh;
             FreshRecord(fresh, current, merge);
@@ -318,14 +321,14 @@ uint32_t PrintSettings_impl::ReadJson(std::istream& in, bool merge) {
         });
 
         AdditionRecord addition;
-        FreshRecord(addition, Addition.data(), merge);
+        FreshRecord(addition, settings.Addition.data(), merge);
         if (const picojson::value* value = document.Find("Addition")) {
             if (!value->is<picojson::object>()) {
                 throw Unreadable{};
             }
             ReadAddition(value->get<picojson::object>(), addition);
         }
-        Addition.data() = std::move(addition);
+        settings.Addition.data() = std::move(addition);
     } catch (const Unreadable&) {
         return kResultNotLoadable;
     }

@@ -10,7 +10,7 @@
 
 #include "settings/json/json_member_meanings.h"
 #include "settings/json/json_members.h"
-#include "settings/model/print_settings.h"
+#include "settings/model/settings_set.h"
 
 namespace Quorvane::Folioprint::PrintSettings::Json {
 
@@ -176,7 +176,7 @@ class SchemaBuilder {
 }  // namespace
 
 value SettingsSchema() {
-    const PrintSettings_impl defaults;
+    const SettingsSet defaults;
     SchemaBuilder root;
     root.Add("PSName", Type("string"));
     root.Add("PSVersion", Integer(kInt32Min, kInt32Max));

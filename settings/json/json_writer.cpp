@@ -1,5 +1,7 @@
 // The JSON writer: a settings set as the text of its settings document.
 
+#include "settings/json/json_writer.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -19,7 +21,7 @@
 #include "settings/json/json_members.h"
 #include "settings/json/json_values.h"
 #include "settings/model/file_signatures.h"
-#include "settings/model/print_settings.h"
+#include "settings/model/settings_set.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 
@@ -400,7 +402,7 @@ void PutComments(DocumentText& out, const CommentTable& comments) {
 constexpr size_t kRootMembers = 14;
 constexpr const char* kRootOthers[] = {"Addition", "PSComment", "PSName", "PSVersion"};
 
-std::array<const char*, kRootMembers> RootOrder(const PrintSettings_impl& settings) {
+std::array<const char*, kRootMembers> RootOrder(const SettingsSet& settings) {
     std::array<const char*, kRootMembers> names{};
     size_t count = 0;
     for (const char* name : kRootOthers) {
@@ -414,7 +416,7 @@ std::array<const char*, kRootMembers> RootOrder(const PrintSettings_impl& settin
 }
 
 // The whole document; a NaN or an infinity in a float throws std::overflow_error.
-void WriteDocument(const PrintSettings_impl& settings, DocumentText& out) {
+void WriteDocument(const SettingsSet& settings, DocumentText& out) {
     out.Open('{');
     for (const char* name : RootOrder(settings)) {
         const std::string_view member = name;
@@ -445,10 +447,10 @@ void WriteDocument(const PrintSettings_impl& settings, DocumentText& out) {
 
 }  // namespace
 
-uint32_t PrintSettings_impl::WriteJson(std::ostream& out) const {
+uint32_t Json::WriteSettings(const SettingsSet& settings, std::ostream& out) {
     DocumentText text;
     try {
-        WriteDocument(*this, text);
+        WriteDocument(settings, text);
     } catch (const std::overflow_error&) {
         return kResultNotFinite;  // nothing has been written
     }

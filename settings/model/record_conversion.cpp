@@ -1,4 +1,4 @@
-// Conversion between the flat settings record and the settings object.
+// Conversion between the flat settings record and the settings set.
 
 #include "settings/model/record_conversion.h"
 
@@ -153,7 +153,7 @@ ImageBlock BlockFromMono(const MonoImage& image) {
 
 }  // namespace
 
-void RecordToSettings(PrintSettings_impl& settings, const SettingsRecord& r) {
+void RecordToSettings(SettingsSet& settings, const SettingsRecord& r) {
     settings.PSName = std::u16string(FieldText(r.PSName));
     settings.PSVersion = kDefaultPSVersion;
     settings.PSComment[0] = HeapText(r.Comment);
@@ -294,7 +294,7 @@ void RecordToSettings(PrintSettings_impl& settings, const SettingsRecord& r) {
     settings.Addition.data() = addition.data();
 }
 
-void SettingsToRecord(const PrintSettings_impl& settings, SettingsRecord* record) {
+void SettingsToRecord(const SettingsSet& settings, SettingsRecord* record) {
     if (!record) {
         return;
     }

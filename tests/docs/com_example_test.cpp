@@ -16,7 +16,7 @@
 #include "platform/text.h"
 #include "platform/win32/com_apartment.h"
 #include "platform/win32/unique_resource.h"
-#include "settings/model/print_settings.h"
+#include "settings/files/print_settings.h"
 #include "tests/platform/test_folder.h"
 #include "tests/server/server_process.h"
 

@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "settings/files/print_settings.h"
 #include "settings/json/json_library.h"
-#include "settings/model/print_settings.h"
 #include "tests/docs/doc_text.h"
 #include "tools/settings_doc_tables.h"
 

@@ -6,7 +6,7 @@ namespace Quorvane::Folioprint::Testing {
 
 using namespace PrintSettings;
 
-void FillSettings(PrintSettings_impl& s) {
+void FillSettings(SettingsSet& s) {
     s.PSName = u"Press quality, A3";
     s.PSVersion = 70001;
     s.PSComment = {{0, u"Prepared for the print shop"}, {1041, u"\u5370\u5237\u7528"}};

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/model/print_settings.h"
+#include "settings/files/print_settings.h"
 
 namespace Quorvane::Folioprint::Testing {
 

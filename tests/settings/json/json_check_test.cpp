@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/files/print_settings.h"
 #include "settings/json/json_parse.h"
-#include "settings/model/print_settings.h"
 #include "tests/settings/filled_settings.h"
 
 namespace Quorvane::Folioprint::PrintSettings::Json {

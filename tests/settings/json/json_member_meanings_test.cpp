@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "settings/json/json_members.h"
-#include "settings/model/print_settings.h"
+#include "settings/model/settings_set.h"
 
 namespace Quorvane::Folioprint::PrintSettings::Json {
 namespace {
@@ -67,7 +67,7 @@ class PathCollector {
 
 // The one table of meanings covers every member and nothing that is not one, and names no coded value twice.
 TEST(JsonMemberMeaningsTest, EveryMemberHasAMeaningAndEveryMeaningAMember) {
-    const PrintSettings_impl defaults;
+    const SettingsSet defaults;
     std::vector<std::string> paths = {"PSName", "PSVersion", "PSComment", "Addition"};
     ForEachSection(defaults, [&](const char* section, const auto& record, const auto& members) {
         paths.emplace_back(section);

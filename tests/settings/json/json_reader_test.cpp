@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "settings/model/print_settings.h"
+#include "settings/files/print_settings.h"
 #include "tests/settings/filled_settings.h"
 #include "tests/settings/json_documents.h"
 

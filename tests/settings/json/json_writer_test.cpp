@@ -7,8 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "settings/files/print_settings.h"
 #include "settings/json/json_library.h"
-#include "settings/model/print_settings.h"
 #include "tests/settings/filled_settings.h"
 #include "tests/settings/json_documents.h"
 

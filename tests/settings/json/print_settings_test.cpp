@@ -9,7 +9,7 @@
 
 #include "platform/files.h"
 #include "settings/catalog/product_dir.h"
-#include "settings/model/print_settings.h"
+#include "settings/files/print_settings.h"
 #include "tests/platform/test_folder.h"
 #include "tests/settings/filled_settings.h"
 #include "tests/settings/json_documents.h"

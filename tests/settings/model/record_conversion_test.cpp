@@ -22,7 +22,7 @@ struct Record {
 
 TEST(RecordToSettingsTest, InitialisedRecord) {
     Record record;
-    PrintSettings_impl settings;
+    SettingsSet settings;
     settings.PSName = u"old";
     settings.PSComment[3] = u"kept";
     settings.Addition.data().Int[u"gone"] = 1;
@@ -69,7 +69,7 @@ TEST(RecordToSettingsTest, LimitsAndCodeMaps) {
           PaperCase{u"215.8999", 215.8999f}, PaperCase{u"", 25.4f}, PaperCase{u"nan", 25.4f}}) {
         Record record;
         StoreText(record.r.PaperWidthText, c.text);
-        PrintSettings_impl settings;
+        SettingsSet settings;
         RecordToSettings(settings, record.r);
         EXPECT_FLOAT_EQ(settings.General.data().PaperWidth, c.width);
     }
@@ -95,7 +95,7 @@ TEST(RecordToSettingsTest, LimitsAndCodeMaps) {
         record.r.Transparency = c.transparency;
         record.r.PictureScale = c.picture_scale;
         record.r.SecurityLevel = c.level;
-        PrintSettings_impl settings;
+        SettingsSet settings;
         RecordToSettings(settings, record.r);
         EXPECT_EQ(settings.General.data().Scale, c.want_scale);
         EXPECT_EQ(settings.Compression.data().Gray.data().ResolutionThreshold, c.want_threshold);
@@ -117,7 +117,7 @@ TEST(RecordToSettingsTest, LimitsAndCodeMaps) {
         record.r.VerticalPosition = c.vertical;
         record.r.Binding = c.binding;
         record.r.ZOrder = c.zorder;
-        PrintSettings_impl settings;
+        SettingsSet settings;
         RecordToSettings(settings, record.r);
         EXPECT_EQ(settings.Watermark.data().Style, c.want_style);
         EXPECT_EQ(settings.Watermark.data().HorizontalPosition, c.want_horizontal);
@@ -146,7 +146,7 @@ TEST(RecordToSettingsTest, TextsFontsAndFlags) {
     StoreText(r.PageEnd, u"page-end");
     r.NotifyIdHigh = 0xFFFFFFFF;
 
-    PrintSettings_impl settings;
+    SettingsSet settings;
     RecordToSettings(settings, r);
     EXPECT_EQ(settings.PSName, u"Office");
     EXPECT_EQ(settings.PSComment.at(0), u"abc");
@@ -165,13 +165,13 @@ TEST(RecordToSettingsTest, TextsFontsAndFlags) {
     // Without an array no names are read, whatever the count says.
     Record no_array;
     no_array.r.FontCount = 5;
-    PrintSettings_impl other;
+    SettingsSet other;
     RecordToSettings(other, no_array.r);
     EXPECT_EQ(other.Font.FontCount(), 0u);
 }
 
 TEST(SettingsToRecordTest, NewSettings) {
-    PrintSettings_impl settings;
+    SettingsSet settings;
     Record record;
     SettingsRecord& r = record.r;
     r.WatermarkAux1 = 99;  // owned by the binary readers; the conversion writes 0
@@ -215,7 +215,7 @@ TEST(SettingsToRecordTest, NewSettings) {
 }
 
 TEST(SettingsToRecordTest, EncodingsAndCuts) {
-    PrintSettings_impl settings;
+    SettingsSet settings;
     settings.General.data().PaperWidth = 215.9f;
     settings.General.data().WhenSameName = 2;
     settings.General.data().SaveStyle = 5;
@@ -255,7 +255,7 @@ TEST(SettingsToRecordTest, EncodingsAndCuts) {
     EXPECT_EQ(FieldText(r.FontNames[2].Name), u"Zapf");
 
     // Back again: the same fonts.
-    PrintSettings_impl back;
+    SettingsSet back;
     RecordToSettings(back, r);
     EXPECT_EQ(back.Font.FontCount(), 3u);
     EXPECT_EQ(back.Font.FontAt(0), u"Arial");
@@ -271,12 +271,12 @@ TEST(SettingsToRecordTest, JpegQualityLevelsRoundTrip) {
     for (const Case c :
          {Case{0, 0, 60}, Case{60, 0, 60}, Case{61, 1, 70}, Case{70, 1, 70}, Case{71, 2, 80}, Case{80, 2, 80},
           Case{81, 3, 95}, Case{95, 3, 95}, Case{96, 4, 100}, Case{100, 4, 100}}) {
-        PrintSettings_impl settings;
+        SettingsSet settings;
         settings.Compression.data().Color.SetJpegQuality(c.quality);
         Record record;
         SettingsToRecord(settings, &record.r);
         EXPECT_EQ(record.r.ColorImageBlock.QualityLevel, c.level) << int(c.quality);
-        PrintSettings_impl back;
+        SettingsSet back;
         RecordToSettings(back, record.r);
         EXPECT_EQ(back.Compression.data().Color.GetJpegQuality(), c.back) << int(c.quality);
     }
@@ -284,7 +284,7 @@ TEST(SettingsToRecordTest, JpegQualityLevelsRoundTrip) {
 
 // A second conversion into the same record must not leak what the first attached.
 TEST(SettingsToRecordTest, ConvertingTwiceFreesTheFirstTexts) {
-    PrintSettings_impl settings;
+    SettingsSet settings;
     settings.Summary.data().Title = u"t";
     settings.Font.InsertFont(u"f");
     Record record;
@@ -295,7 +295,7 @@ TEST(SettingsToRecordTest, ConvertingTwiceFreesTheFirstTexts) {
 }
 
 TEST(SettingsToRecordTest, HugeAndNonFinitePaperStaysDefined) {
-    PrintSettings_impl settings;
+    SettingsSet settings;
     settings.General.data().PaperWidth = 1e30f;
     settings.General.data().PaperHeight = -1e30f;
     Record record;

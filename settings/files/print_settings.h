@@ -4,53 +4,23 @@
 
 #include <cstdint>
 #include <iosfwd>
-#include <map>
 #include <memory>
 #include <string>
 
-#include "settings/model/addition.h"
-#include "settings/model/compression.h"
-#include "settings/model/font.h"
-#include "settings/model/general.h"
-#include "settings/model/notification.h"
-#include "settings/model/open_action.h"
-#include "settings/model/pdf_version.h"
-#include "settings/model/security.h"
-#include "settings/model/summary.h"
-#include "settings/model/watermark.h"
+#include "settings/model/settings_set.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 
-// Result codes of the settings object's operations. The operations answer them as uint32_t, the numbers
-// being part of the object's interface, so the enum stays unscoped over that type.
-enum SettingsResult : uint32_t {
-    kResultOk = 0,
-    kResultNotLoadable = 17,       // no loadable format, or unreadable JSON
-    kResultNoFile = 18,            // empty path, nothing there, or a folder
-    kResultCannotOpenOutput = 19,  // output file could not be opened
-    kResultNotFinite = 20,         // a float that JSON cannot hold; nothing written
-};
-
-// Format codes of ProbeFileType / ProbeStreamType.
-enum FileFormat : uint32_t {
-    kFormatUnknown = 0,
-    kFormatChunked = 6,
-    kFormatJson = 7,
-};
-
-inline constexpr uint32_t kDefaultPSVersion = 70000;
-
-using CommentTable = std::map<int32_t, std::u16string>;
-
-// One complete settings set. Members carry the names of the document's members; sections are reached by
-// reference (`impl.General.data().PaperWidth`).
-class PrintSettings_impl {
+// The settings object: a settings set with the operations that load it from a settings file of any format
+// and save it as a JSON document. It lives with the loader because the two call each other: the loader
+// reads a JSON document through the administrator's settings object, whose settings file is loaded by name.
+class PrintSettings_impl : public SettingsSet {
   public:
     PrintSettings_impl() = default;
     PrintSettings_impl(const PrintSettings_impl&) = delete;
     PrintSettings_impl& operator=(const PrintSettings_impl&) = delete;
 
-    virtual ~PrintSettings_impl() = default;
+    ~PrintSettings_impl() override = default;
     // Any settings file through the settings-file loader, converted into this set; kResultNotLoadable when
     // the loader reports a failure (the set then holds what the record held).
     virtual uint32_t LoadRecordFile(const std::u16string& path);
@@ -69,21 +39,6 @@ class PrintSettings_impl {
     // `path` may be a bare settings name; kResultOk, kResultNotLoadable or kResultNoFile. A binary file
     // is probed and loaded through one open.
     virtual uint32_t LoadFile(const std::u16string& path, bool merge);
-
-    uint32_t PSVersion = kDefaultPSVersion;
-    std::u16string PSName;
-    CommentTable PSComment;
-    class General General;
-    class Compression Compression;
-    class Font Font;
-    class Summary Summary;
-    struct OpenAction OpenAction;
-    class PDFVersion PDFVersion;
-    class Security Security;
-    class Watermark Watermark;
-    struct Color Color;
-    class Notification Notification;
-    class Addition Addition;
 };
 
 // The handle callers hold; each operation answers true exactly when the settings object answers 0.

@@ -1,7 +1,7 @@
-#include "settings/catalog/settings_display_name.h"
+#include "settings/search/settings_display_name.h"
 
 #include "platform/files.h"
-#include "settings/model/print_settings.h"
+#include "settings/files/print_settings.h"
 
 namespace Quorvane::Folioprint {
 

@@ -1,4 +1,4 @@
-#include "settings/catalog/settings_search.h"
+#include "settings/search/settings_search.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -9,8 +9,8 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
-#include "settings/catalog/settings_display_name.h"
-#include "settings/model/print_settings.h"
+#include "settings/files/print_settings.h"
+#include "settings/search/settings_display_name.h"
 #include "tests/platform/test_folder.h"
 #include "tests/settings/catalog/settings_locations.h"
 

@@ -1,11 +1,11 @@
-#include "settings/catalog/settings_search.h"
+#include "settings/search/settings_search.h"
 
 #include <utility>
 
 #include "platform/device_path.h"
 #include "platform/files.h"
-#include "settings/catalog/settings_display_name.h"
 #include "settings/catalog/settings_folders.h"
+#include "settings/search/settings_display_name.h"
 
 namespace Quorvane::Folioprint {
 

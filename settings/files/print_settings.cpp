@@ -1,6 +1,6 @@
-// The settings object's JSON file and stream operations and the handle's operations.
+// The settings object's JSON operations, over the JSON reader and writer, and the handle's operations.
 
-#include "settings/model/print_settings.h"
+#include "settings/files/print_settings.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,9 +9,19 @@
 
 #include "platform/files.h"
 #include "platform/text.h"
+#include "settings/json/json_reader.h"
+#include "settings/json/json_writer.h"
 #include "settings/model/file_signatures.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
+
+uint32_t PrintSettings_impl::ReadJson(std::istream& in, bool merge) {
+    return Json::ReadSettings(*this, in, merge);
+}
+
+uint32_t PrintSettings_impl::WriteJson(std::ostream& out) const {
+    return Json::WriteSettings(*this, out);
+}
 
 uint32_t PrintSettings_impl::WriteJsonFile(const std::u16string& path) const {
     if (!Platform::IsUsablePath(path)) {
