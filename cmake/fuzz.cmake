@@ -9,5 +9,5 @@ if(WIN32)
   message(FATAL_ERROR "FOLIO_FUZZ builds the native portable core only")
 endif()
 add_compile_options(-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=all
-                    -fno-omit-frame-pointer)
+                    -fno-omit-frame-pointer -UNDEBUG)
 add_link_options(-fsanitize=address,undefined)

@@ -13,7 +13,8 @@
 #include "settings/files/inline_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using Quorvane::Folioprint::PrintSettings::UnpackNotificationName;
+    namespace PrintSettings = Quorvane::Folioprint::PrintSettings;
+    using PrintSettings::UnpackNotificationName;
     if (size < 4) {
         return 0;
     }
@@ -34,28 +35,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                            [](char16_t c) { return c == kUntouched; });
     };
 
-    FOLIO_FUZZ_CHECK(UnpackNotificationName(nullptr, index, &name) == -1);
-    FOLIO_FUZZ_CHECK(UnpackNotificationName(&block, index, nullptr) == -1);
+    FOLIO_FUZZ_CHECK(UnpackNotificationName(nullptr, index, &name) == PrintSettings::kNoNameBlock);
+    FOLIO_FUZZ_CHECK(UnpackNotificationName(&block, index, nullptr) == PrintSettings::kNoNameBlock);
     FOLIO_FUZZ_CHECK(untouched_from(0));
 
-    const int32_t result = UnpackNotificationName(&block, index, &name);
+    const PrintSettings::NotificationNameResult result = UnpackNotificationName(&block, index, &name);
     const int32_t count = bytes[2];
     switch (result) {
-        case 0: {
+        case PrintSettings::kNameStored: {
             const auto end = std::find(std::begin(name), std::end(name), u'\0');
             FOLIO_FUZZ_CHECK(end != std::end(name));
             FOLIO_FUZZ_CHECK(index >= 0 && index < count);
             break;
         }
-        case -2:
+        case PrintSettings::kNoSuchName:
             // Past the count the output is emptied; otherwise (a malformed block) left alone.
             FOLIO_FUZZ_CHECK(index >= count ? name[0] == u'\0' && untouched_from(1) : untouched_from(0));
             break;
-        case -3:
+        case PrintSettings::kNameTooLong:
             FOLIO_FUZZ_CHECK(untouched_from(0));
             break;
         default:
-            FOLIO_FUZZ_CHECK(!"result outside 0, -2, -3");
+            FOLIO_FUZZ_CHECK(!"a result other than stored, no such name or too long");
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 
 #include "settings/files/byte_cursor.h"
 #include "settings/files/font_name_list.h"
+#include "settings/files/item_source.h"
 #include "settings/files/record_fields.h"
 #include "settings/model/fixed_text.h"
 
@@ -142,45 +143,51 @@ constexpr Field kItems[] = {
     &R::ExtraValue,
 };
 
-// The parsing helpers below are forced inline into the item loop: with no call taking the cursor's
-// address, it stays in registers.
+// A DAT3 payload is parsed through the reading interface of the other formats, but an item is taken only
+// when it lies whole in the payload: parsing stops at the first that does not, and at a heap text or a
+// font-name list that cannot be allocated, where the other formats read on with zeros or an empty text.
+// The helpers are forced inline into the item loop: with no call taking the cursor's address, it stays in
+// registers.
 
-// L = 0 stores the empty string; otherwise the field is cleared and keeps room-minus-one units. The next
-// item starts after all L stored units, whatever they hold.
-[[gnu::always_inline]] inline PayloadResult ParseText(ByteCursor& reader, std::span<char16_t> field) {
-    uint32_t length = 0;
-    if (!reader.U32(length) || length > reader.remaining() / 2) {
-        return kPayloadEnded;
+// Texts lie among the items as in the inline format, but a zero length sets only the first unit: the rest
+// of the field keeps what an earlier payload stored there.
+constexpr TextRule kPayloadText{.empty_clears_field = false};
+
+// A number, when the payload holds one.
+template <ItemSource Source>
+[[gnu::always_inline]] inline bool TakeU32(Source& reader, uint32_t& value) {
+    if (reader.Remaining() < 4) {
+        return false;
     }
-    if (length == 0) {
-        field[0] = u'\0';
-        return kPayloadRead;
-    }
-    // Units copies every kept unit (the length was checked against the payload); only the rest is cleared.
-    const size_t kept = KeptUnits(length, field.size());
-    ClearUnitsAfter(field, kept);
-    reader.Units(field.first(kept), length);
-    return kPayloadRead;
+    value = reader.ReadU32();
+    return true;
 }
 
-[[gnu::always_inline]] inline PayloadResult ParseHeapText(ByteCursor& reader, char16_t*& field) {
+// A text's length, when the payload holds the length and all the units it counts.
+template <ItemSource Source>
+[[gnu::always_inline]] inline bool TakeTextLength(Source& reader, uint32_t& length) {
+    return TakeU32(reader, length) && length <= reader.Remaining() / 2;
+}
+
+template <ItemSource Source>
+[[gnu::always_inline]] inline PayloadResult ParseHeapText(Source& reader, char16_t*& field) {
     uint32_t length = 0;
-    if (!reader.U32(length) || length > reader.remaining() / 2) {
+    if (!TakeTextLength(reader, length)) {
         return kPayloadEnded;
     }
-    char16_t* text = AllocateText(length);
+    char16_t* text = ReadHeapText(reader, length);
     if (!text) {
         return kPayloadNotAllocated;
     }
-    reader.Units(std::span(text, length), length);
     ReplaceHeapText(field, text);
     return kPayloadRead;
 }
 
 // The array is replaced, and the count changed, only once an array for the new count exists.
-[[gnu::always_inline]] inline PayloadResult ParseFontList(ByteCursor& reader, R& record) {
+template <ItemSource Source>
+[[gnu::always_inline]] inline PayloadResult ParseFontList(Source& reader, R& record) {
     uint32_t stored = 0;
-    if (!reader.U32(stored)) {
+    if (!TakeU32(reader, stored)) {
         return kPayloadEnded;
     }
     const auto count = static_cast<int32_t>(stored);
@@ -189,61 +196,62 @@ constexpr Field kItems[] = {
         return kPayloadRead;
     }
     // Every name takes at least its length.
-    if (static_cast<uint64_t>(count) > reader.remaining() / 4) {
+    if (static_cast<uint64_t>(count) > reader.Remaining() / 4) {
         return kPayloadNotAllocated;
     }
-    auto* names = static_cast<FontNameEntry*>(std::calloc(static_cast<size_t>(count), sizeof(FontNameEntry)));
+    FontNameEntry* names = NewFontNames(record, static_cast<size_t>(count));
     if (!names) {
         return kPayloadNotAllocated;
     }
-    ReplaceFontNames(record, names, count);
-    // The entries start zeroed: each name's units are copied, and nothing needs clearing.
     for (FontNameEntry& entry : std::span(names, static_cast<size_t>(count))) {
-        if (!TakeFontName(reader, entry)) {
+        uint32_t length = 0;
+        if (!TakeTextLength(reader, length)) {
             return kPayloadEnded;
         }
+        ReadKeptText<kFontNameText>(reader, std::span(entry.Name), length);
     }
     return kPayloadRead;
 }
 
 // Four floats or eight words, each copied bit for bit from a 32-bit value.
-template <typename Value, size_t N>
-[[gnu::always_inline]] inline PayloadResult ParseWords(ByteCursor& reader, Value (&values)[N]) {
-    if (reader.remaining() < 4 * N) {
+template <typename Value, size_t N, ItemSource Source>
+[[gnu::always_inline]] inline PayloadResult ParseWords(Source& reader, Value (&values)[N]) {
+    if (reader.Remaining() < 4 * N) {
         return kPayloadEnded;
     }
     for (Value& value : values) {
-        uint32_t word = 0;
-        reader.U32(word);  // all there: checked above
-        value = std::bit_cast<Value>(word);
+        value = std::bit_cast<Value>(reader.ReadU32());
     }
     return kPayloadRead;
 }
 
 // One item into the field it names; `Member` is one of the field types of RecordFields.
-template <typename Member>
-[[gnu::always_inline]] inline PayloadResult ParseItem(ByteCursor& reader, R& record, Member member) {
-    if constexpr (std::is_same_v<Member, Flag>) {
-        uint32_t value = 0;
-        if (!reader.U32(value)) {
-            return kPayloadEnded;
-        }
-        record.*member = (value & 0xFF) != 0;  // only the first byte counts
-        return kPayloadRead;
-    } else if constexpr (std::is_same_v<Member, Text>) {
-        return ParseText(reader, member.get(record));
-    } else if constexpr (std::is_same_v<Member, HeapText>) {
+template <typename Member, ItemSource Source>
+[[gnu::always_inline]] inline PayloadResult ParseItem(Source& reader, R& record, Member member) {
+    if constexpr (std::is_same_v<Member, HeapText>) {
         return ParseHeapText(reader, record.*member);
     } else if constexpr (std::is_same_v<Member, FontList>) {
         return ParseFontList(reader, record);
     } else if constexpr (std::is_same_v<Member, Box> || std::is_same_v<Member, Words>) {
         return ParseWords(reader, record.*member);
-    } else {
-        uint32_t value = 0;
-        if (!reader.U32(value)) {
+    } else if constexpr (std::is_same_v<Member, Text>) {
+        uint32_t length = 0;
+        if (!TakeTextLength(reader, length)) {
             return kPayloadEnded;
         }
-        StoreNumberIn(record, member, value);
+        ReadKeptText<kPayloadText>(reader, member.get(record), length);
+        return kPayloadRead;
+    } else {
+        uint32_t value = 0;
+        if (!TakeU32(reader, value)) {
+            return kPayloadEnded;
+        }
+        if constexpr (std::is_same_v<Member, Flag>) {
+            record.*member =
+                (value & 0xFF) != 0;  // only the first byte counts, where the others test all four
+        } else {
+            StoreNumberIn(record, member, value);
+        }
         return kPayloadRead;
     }
 }

@@ -11,8 +11,8 @@
 
 #include "settings/files/byte_cursor.h"
 #include "settings/files/font_name_list.h"
+#include "settings/files/item_source.h"
 #include "settings/files/record_fields.h"
-#include "settings/files/stream_items.h"
 #include "settings/model/fixed_text.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
@@ -179,175 +179,101 @@ void StoreAbsent(R& record, const Slot& slot) {
                slot.field);
 }
 
-void ReadReferencedText(SettingsFileStream& stream, std::span<char16_t> field) {
-    const uint32_t length = stream.ReadU32();
-    const uint32_t offset = stream.ReadU32();
-    const size_t kept = KeptUnits(length, field.size());
-    // The kept units are all written below (a short read zeroes them); only the rest is cleared here.
-    ClearUnitsAfter(field, kept);
-    if (kept == 0) {
-        return;
-    }
-    const uint64_t back = stream.position();
-    stream.Seek(offset);
-    stream.ReadText(field.first(kept), kept);
-    stream.Seek(back);
+// Texts lie elsewhere in the file, found by a (length, offset) reference: only the units the field keeps
+// are read there, and a zero length empties the whole field.
+constexpr TextRule kReferencedText{.reads_stored_units = false};
+
+// Reads what lies at `offset` with `read` and comes back to the slot after the reference.
+template <ItemSource Source, typename Read>
+[[gnu::always_inline]] inline auto AtOffset(Source& source, uint32_t offset, Read&& read) {
+    const uint64_t back = source.position();
+    source.Seek(offset);
+    const auto result = read();
+    source.Seek(back);
+    return result;
 }
 
-void ReadReferencedHeapText(SettingsFileStream& stream, char16_t*& field) {
-    const uint32_t length = stream.ReadU32();
-    const uint32_t offset = stream.ReadU32();
+template <ItemSource Source>
+[[gnu::always_inline]] inline void ParseReferencedText(Source& source, std::span<char16_t> field) {
+    const uint32_t length = source.ReadU32();
+    const uint32_t offset = source.ReadU32();
+    AtOffset(source, offset, [&] {
+        ReadKeptText<kReferencedText>(source, field, length);
+        return true;
+    });
+}
+
+// An empty referenced text is no text at all.
+template <ItemSource Source>
+[[gnu::always_inline]] inline void ParseReferencedHeapText(Source& source, char16_t*& field) {
+    const uint32_t length = source.ReadU32();
+    const uint32_t offset = source.ReadU32();
     ReplaceHeapText(field, nullptr);
-    if (length == 0) {
-        return;
+    if (length != 0) {
+        field = AtOffset(source, offset, [&] { return ReadHeapText(source, length); });
     }
-    const uint64_t back = stream.position();
-    stream.Seek(offset);
-    // Room for what the file can still hold; a longer length is a short read.
-    const size_t units = static_cast<size_t>(std::min<uint64_t>(length, (stream.Remaining() + 1) / 2));
-    if (char16_t* text = AllocateText(units)) {
-        ReplaceHeapText(field, text);
-        stream.ReadText(std::span(text, units), length);
-    }
-    stream.Seek(back);
 }
 
-// The N names lie one after another from O, each a length and its units. Names that would begin past the
-// end of the file read as empty; they get no entry, so the array stays within what the file can fill.
-// The count changes only together with an array allocated for it.
-bool ReadFontList(SettingsFileStream& stream, R& record) {
-    const auto count = static_cast<int32_t>(stream.ReadU32());
-    const uint32_t offset = stream.ReadU32();
+// The N names lie one after another from O. The count changes only together with an array allocated for
+// it; false when that cannot be allocated.
+template <ItemSource Source>
+[[gnu::always_inline]] inline bool ParseFontList(Source& source, R& record) {
+    const auto count = static_cast<int32_t>(source.ReadU32());
+    const uint32_t offset = source.ReadU32();
     if (count <= 0) {
         ReplaceFontNames(record, nullptr, count);
         return true;
     }
-    const uint64_t back = stream.position();
-    stream.Seek(offset);
-    const bool read = ReadFontNames(stream, record, count);
-    stream.Seek(back);
-    return read;
+    return AtOffset(source, offset, [&] { return ReadFontNames(source, record, count); });
 }
 
-// False when reading has to stop (the font-name list).
-bool ReadSlot(SettingsFileStream& stream, R& record, const Slot& slot) {
-    return std::visit(Overloaded{
-                          [&](Flag member) {
-                              record.*member = stream.ReadU32() != 0;
-                              return true;
-                          },
-                          [&](Text text) {
-                              ReadReferencedText(stream, text.get(record));
-                              return true;
-                          },
-                          [&](HeapText member) {
-                              ReadReferencedHeapText(stream, record.*member);
-                              return true;
-                          },
-                          [&](FontList) { return ReadFontList(stream, record); },
-                          [&](const auto& member) {
-                              const uint32_t value = stream.ReadU32();
-                              StoreNumberIn(record, member, slot.replaced.value_or(value));
-                              return true;
-                          },
-                      },
-                      slot.field);
-}
-
-// What a usual file offers without going through the stream: a cursor over the fixed part's bytes from the
-// slot on, and the whole file, which the texts are referenced into, when all of it is in memory.
-struct InMemory {
-    ByteCursor fixed;
-    std::span<const uint8_t> file;  // empty when the file is not all in memory
-};
-
-// A text's units when they all lie in the file; false, taking nothing, when the stream must read them.
-[[gnu::always_inline]] inline bool TakeReferencedUnits(std::span<const uint8_t> file, uint32_t offset,
-                                                       std::span<char16_t> out) {
-    return offset <= file.size() && ByteCursor(file.subspan(offset)).Units(out, out.size());
-}
-
-[[gnu::always_inline]] inline bool TakeReferencedText(InMemory& bytes, std::span<char16_t> field) {
-    ByteCursor slot = bytes.fixed;
-    uint32_t length = 0;
-    uint32_t offset = 0;
-    if (!slot.U32(length) || !slot.U32(offset)) {
-        return false;
-    }
-    const size_t kept = KeptUnits(length, field.size());
-    if (kept != 0 && !TakeReferencedUnits(bytes.file, offset, field.first(kept))) {
-        return false;
-    }
-    ClearUnitsAfter(field, kept);
-    bytes.fixed = slot;
-    return true;
-}
-
-[[gnu::always_inline]] inline bool TakeReferencedHeapText(InMemory& bytes, char16_t*& field) {
-    ByteCursor slot = bytes.fixed;
-    uint32_t length = 0;
-    uint32_t offset = 0;
-    if (!slot.U32(length) || !slot.U32(offset) ||
-        (length != 0 && (offset > bytes.file.size() || length > (bytes.file.size() - offset) / 2))) {
-        return false;
-    }
-    ReplaceHeapText(field, nullptr);
-    if (length != 0) {
-        if (char16_t* text = AllocateText(length)) {
-            ReplaceHeapText(field, text);
-            static_cast<void>(
-                TakeReferencedUnits(bytes.file, offset, std::span(text, length)));  // checked above
-        }
-    }
-    bytes.fixed = slot;
-    return true;
-}
-
-// A slot taken from memory: true when it was; false, taking nothing, when the stream must read it (the
-// bytes are not in memory, or the slot is the font list).
-template <typename Member>
-[[gnu::always_inline]] inline bool TakeSlot(InMemory& bytes, R& record, Member member,
-                                            std::optional<uint32_t> replaced) {
-    if constexpr (std::is_same_v<Member, Text>) {
-        return TakeReferencedText(bytes, member.get(record));
-    } else if constexpr (std::is_same_v<Member, HeapText>) {
-        return TakeReferencedHeapText(bytes, record.*member);
-    } else if constexpr (std::is_same_v<Member, FontList>) {
-        return false;
+// One slot into the field it names; `Member` is one of the field types of RecordFields. A short read
+// leaves zeros and reading goes on; false only when reading has to stop (the font-name list cannot be
+// allocated). A heap text that cannot be allocated is left empty.
+template <typename Member, ItemSource Source>
+[[gnu::always_inline]] inline bool ParseSlot(Source& source, R& record, Member member,
+                                             std::optional<uint32_t> replaced) {
+    if constexpr (std::is_same_v<Member, FontList>) {
+        return ParseFontList(source, record);
     } else {
-        uint32_t value = 0;
-        if (!bytes.fixed.U32(value)) {
-            return false;
-        }
-        if constexpr (std::is_same_v<Member, Flag>) {
-            record.*member = value != 0;
+        if constexpr (std::is_same_v<Member, Text>) {
+            ParseReferencedText(source, member.get(record));
+        } else if constexpr (std::is_same_v<Member, HeapText>) {
+            ParseReferencedHeapText(source, record.*member);
+        } else if constexpr (std::is_same_v<Member, Flag>) {
+            record.*member = source.ReadU32() != 0;  // the whole value counts
         } else {
+            const uint32_t value = source.ReadU32();
             StoreNumberIn(record, member, replaced.value_or(value));
         }
         return true;
     }
 }
 
-// Slot by slot through the stream, telling the trace after each slot.
-bool ReadTracedSlots(SettingsFileStream& stream, R& record, uint8_t version_bit, const ItemTrace& trace) {
-    const uint64_t end = stream.Remaining();
+// Slot by slot, telling the trace after each slot the version holds.
+template <ItemSource Source>
+bool ParseTracedSlots(Source& source, R& record, uint8_t version_bit, const ItemTrace& trace) {
+    const TracedItems<Source> traced(source, trace);
     for (const Slot& slot : kSlots) {
         if (!(slot.versions & version_bit)) {
             StoreAbsent(record, slot);
             continue;
         }
-        if (!ReadAndTrace(stream, record, slot, ReadSlot, slot.field, end, trace)) {
+        const bool read = traced(slot.field, [&](const Field& field) {
+            return std::visit([&](auto member) { return ParseSlot(source, record, member, slot.replaced); },
+                              field);
+        });
+        if (!read) {
             return false;
         }
     }
     return true;
 }
 
-// Slot I of the table. Its field is known when this is compiled, so a slot taken from memory is a few
-// plain instructions with no dispatch on its type at run time. False when reading has to stop.
-template <size_t I>
-[[gnu::always_inline]] inline bool ReadSlotAt(SettingsFileStream& stream, R& record, uint8_t version_bit,
-                                              InMemory& bytes) {
+// Slot I of the table. Its field is known when this is compiled, so a slot is a few plain instructions with
+// no dispatch on its type at run time. False when reading has to stop.
+template <size_t I, ItemSource Source>
+[[gnu::always_inline]] inline bool ParseSlotAt(Source& source, R& record, uint8_t version_bit) {
     constexpr const Slot& slot = kSlots[I];
     if constexpr (slot.versions != kAll) {
         if (!(slot.versions & version_bit)) {
@@ -355,26 +281,24 @@ template <size_t I>
             return true;
         }
     }
-    constexpr auto member = std::get<slot.field.index()>(slot.field);
-    if (TakeSlot(bytes, record, member, slot.replaced)) {
-        return true;
-    }
-    const std::optional<ByteCursor> after = ReadThroughStream(stream, record, slot, bytes.fixed, ReadSlot);
-    if (after) {
-        bytes.fixed = *after;
-    }
-    return after.has_value();
+    return ParseSlot(source, record, std::get<slot.field.index()>(slot.field), slot.replaced);
 }
 
-// Every slot in order; the bytes in memory are the function's own, so the cursor stays in registers.
-// Returns what is left of them after the fixed part; none when reading had to stop.
-template <size_t... I>
-std::optional<ByteCursor> ReadSlots(SettingsFileStream& stream, R& record, uint8_t version_bit,
-                                    InMemory bytes, std::index_sequence<I...>) {
-    if (!(ReadSlotAt<I>(stream, record, version_bit, bytes) && ...)) {
+template <ItemSource Source, size_t... I>
+[[gnu::always_inline]] inline bool ParseSlots(Source& source, R& record, uint8_t version_bit,
+                                              std::index_sequence<I...>) {
+    return (ParseSlotAt<I>(source, record, version_bit) && ...);
+}
+
+constexpr auto kEverySlot = std::make_index_sequence<std::size(kSlots)>();
+
+// A file whose bytes are all in memory (a usual one): the cursor is this function's own, so it stays in
+// registers. Returns it after the fixed part; none when reading had to stop.
+std::optional<ByteCursor> ParseSlotsInMemory(ByteCursor cursor, R& record, uint8_t version_bit) {
+    if (!ParseSlots(cursor, record, version_bit, kEverySlot)) {
         return std::nullopt;
     }
-    return bytes.fixed;
+    return cursor;
 }
 
 }  // namespace
@@ -387,20 +311,20 @@ LoaderResult ReadIndexedSettings(SettingsFileStream& stream, SettingsRecord* rec
     ReleaseSettingsRecord(record);
     stream.Seek(0);
     const uint8_t version_bit = VersionBit(version);
+    bool read = false;
     if (trace) {
-        if (!ReadTracedSlots(stream, *record, version_bit, *trace)) {
-            return kNotLoaded;
+        read = ParseTracedSlots(stream, *record, version_bit, *trace);
+    } else if (const std::optional<ByteCursor> cursor = stream.RestInMemory()) {
+        const std::optional<ByteCursor> rest = ParseSlotsInMemory(*cursor, *record, version_bit);
+        if (rest) {
+            stream.CatchUp(*rest);
         }
+        read = rest.has_value();
     } else {
-        const std::span<const uint8_t> ahead = stream.ahead();
-        const InMemory bytes{ByteCursor(ahead),
-                             ahead.size() == stream.Remaining() ? ahead : std::span<const uint8_t>()};
-        const std::optional<ByteCursor> rest =
-            ReadSlots(stream, *record, version_bit, bytes, std::make_index_sequence<std::size(kSlots)>());
-        if (!rest) {
-            return kNotLoaded;
-        }
-        stream.SkipTo(rest->rest());
+        read = ParseSlots(stream, *record, version_bit, kEverySlot);
+    }
+    if (!read) {
+        return kNotLoaded;
     }
     // Either watermark flag overrides the stored style; the picture wins.
     if (record->WatermarkTextFlag != 0) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <span>
@@ -13,8 +12,8 @@
 
 #include "settings/files/byte_cursor.h"
 #include "settings/files/font_name_list.h"
+#include "settings/files/item_source.h"
 #include "settings/files/record_fields.h"
-#include "settings/files/stream_items.h"
 #include "settings/model/fixed_text.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
@@ -136,55 +135,41 @@ constexpr Field kItems[] = {
     TextField<&R::OutputFolder>(),
 };
 
-// A text longer than its field keeps room-minus-one units; the next item starts after all stored units.
-void ReadInlineText(SettingsFileStream& stream, std::span<char16_t> field) {
-    const uint32_t length = stream.ReadU32();
-    const size_t kept = KeptUnits(length, field.size());
-    // The stream is open here, so the kept units are all written (a short read zeroes them).
-    ClearUnitsAfter(field, kept);
-    stream.ReadText(field.first(kept), length);
-}
-
-void ReadInlineHeapText(SettingsFileStream& stream, char16_t*& field) {
-    const uint32_t length = stream.ReadU32();
-    // Room for what the file can still hold; a longer length is a short read.
-    const size_t units = static_cast<size_t>(std::min<uint64_t>(length, (stream.Remaining() + 1) / 2));
-    char16_t* text = AllocateText(units);
-    ReplaceHeapText(field, text);
-    stream.ReadText(text ? std::span(text, units) : std::span<char16_t>(), length);
-}
+// Texts lie among the items, each a length and its units: the next item follows all stored units, and a
+// zero length empties the whole field.
+constexpr TextRule kInlineText{};
 
 // The names follow their count directly.
-bool ReadFontList(SettingsFileStream& stream, R& record) {
-    const auto count = static_cast<int32_t>(stream.ReadU32());
+template <ItemSource Source>
+[[gnu::always_inline]] inline bool ParseFontList(Source& source, R& record) {
+    const auto count = static_cast<int32_t>(source.ReadU32());
     if (count <= 0) {
         ReplaceFontNames(record, nullptr, count);
         return true;
     }
-    return ReadFontNames(stream, record, count);
+    return ReadFontNames(source, record, count);
 }
 
-bool ReadItem(SettingsFileStream& stream, R& record, const Field& field) {
-    return std::visit(Overloaded{
-                          [&](Flag member) {
-                              record.*member = stream.ReadU32() != 0;
-                              return true;
-                          },
-                          [&](Text text) {
-                              ReadInlineText(stream, text.get(record));
-                              return true;
-                          },
-                          [&](HeapText member) {
-                              ReadInlineHeapText(stream, record.*member);
-                              return true;
-                          },
-                          [&](FontList) { return ReadFontList(stream, record); },
-                          [&](const auto& member) {
-                              StoreNumberIn(record, member, stream.ReadU32());
-                              return true;
-                          },
-                      },
-                      field);
+// One item into the field it names; `Member` is one of the field types of RecordFields. A short read leaves
+// zeros and reading goes on (the source's `failed` tells); false only when reading has to stop (the
+// font-name list cannot be allocated). A heap text that cannot be allocated is left empty and passed over.
+template <typename Member, ItemSource Source>
+[[gnu::always_inline]] inline bool ParseItem(Source& source, R& record, Member member) {
+    if constexpr (std::is_same_v<Member, FontList>) {
+        return ParseFontList(source, record);
+    } else {
+        const uint32_t value = source.ReadU32();
+        if constexpr (std::is_same_v<Member, Flag>) {
+            record.*member = value != 0;  // the whole value counts
+        } else if constexpr (std::is_same_v<Member, Text>) {
+            ReadKeptText<kInlineText>(source, member.get(record), value);
+        } else if constexpr (std::is_same_v<Member, HeapText>) {
+            ReplaceHeapText(record.*member, ReadHeapText(source, value));
+        } else {
+            StoreNumberIn(record, member, value);
+        }
+        return true;
+    }
 }
 
 void DeriveFields(R& record) {
@@ -211,96 +196,44 @@ void DeriveFields(R& record) {
     } else if (record.WatermarkVCenterFlag == 0 && record.BlackToK100 != 0) {
         record.VerticalPosition = kVerticalLast;
     }
-    UnpackNotificationName(&record.NotificationNameBlock, 0, &record.PrintStart);
-    UnpackNotificationName(&record.NotificationNameBlock, 1, &record.PageStart);
-    UnpackNotificationName(&record.NotificationNameBlock, 2, &record.PageEnd);
-    UnpackNotificationName(&record.NotificationNameBlock, 3, &record.PrintEnd);
+    static_cast<void>(UnpackNotificationName(&record.NotificationNameBlock, 0, &record.PrintStart));
+    static_cast<void>(UnpackNotificationName(&record.NotificationNameBlock, 1, &record.PageStart));
+    static_cast<void>(UnpackNotificationName(&record.NotificationNameBlock, 2, &record.PageEnd));
+    static_cast<void>(UnpackNotificationName(&record.NotificationNameBlock, 3, &record.PrintEnd));
 }
 
-// An item taken from the bytes in memory: true when it was; false, taking nothing, when the stream must
-// read it (it does not lie whole in those bytes, or it is the font list).
-[[gnu::always_inline]] inline bool TakeInlineText(ByteCursor& cursor, std::span<char16_t> field) {
-    ByteCursor item = cursor;
-    uint32_t length = 0;
-    if (!item.U32(length)) {
-        return false;
-    }
-    const size_t kept = KeptUnits(length, field.size());
-    if (!item.Units(field.first(kept), length)) {
-        return false;
-    }
-    ClearUnitsAfter(field, kept);
-    cursor = item;
-    return true;
-}
-
-[[gnu::always_inline]] inline bool TakeInlineHeapText(ByteCursor& cursor, char16_t*& field) {
-    ByteCursor item = cursor;
-    uint32_t length = 0;
-    if (!item.U32(length) || length > item.remaining() / 2) {
-        return false;
-    }
-    char16_t* text = AllocateText(length);
-    ReplaceHeapText(field, text);
-    item.Units(text ? std::span(text, length) : std::span<char16_t>(), length);  // all there: checked above
-    cursor = item;
-    return true;
-}
-
-template <typename Member>
-[[gnu::always_inline]] inline bool TakeItem(ByteCursor& cursor, R& record, Member member) {
-    if constexpr (std::is_same_v<Member, Text>) {
-        return TakeInlineText(cursor, member.get(record));
-    } else if constexpr (std::is_same_v<Member, HeapText>) {
-        return TakeInlineHeapText(cursor, record.*member);
-    } else if constexpr (std::is_same_v<Member, FontList>) {
-        return false;
-    } else {
-        uint32_t value = 0;
-        if (!cursor.U32(value)) {
-            return false;
-        }
-        if constexpr (std::is_same_v<Member, Flag>) {
-            record.*member = value != 0;
-        } else {
-            StoreNumberIn(record, member, value);
-        }
-        return true;
-    }
-}
-
-// Item by item through the stream, telling the trace after each item.
-bool ReadTracedItems(SettingsFileStream& stream, R& record, const ItemTrace& trace) {
-    const uint64_t end = stream.position() + stream.Remaining();
+// Item by item, telling the trace after each item.
+template <ItemSource Source>
+bool ParseTracedItems(Source& source, R& record, const ItemTrace& trace) {
+    const TracedItems<Source> traced(source, trace);
     for (const Field& field : kItems) {
-        if (!ReadAndTrace(stream, record, field, ReadItem, field, end, trace)) {
+        const bool read = traced(field, [&](const Field& item) {
+            return std::visit([&](auto member) { return ParseItem(source, record, member); }, item);
+        });
+        if (!read) {
             return false;
         }
     }
     return true;
 }
 
-// Item I of the table. Its field is known when this is compiled, so an item taken from memory is a few
-// plain instructions with no dispatch on its type at run time. False when reading has to stop.
+// The field of item I, as its own type.
 template <size_t I>
-[[gnu::always_inline]] inline bool ReadItemAt(SettingsFileStream& stream, R& record, ByteCursor& cursor) {
-    constexpr auto member = std::get<kItems[I].index()>(kItems[I]);
-    if (TakeItem(cursor, record, member)) {
-        return true;
-    }
-    const std::optional<ByteCursor> after = ReadThroughStream(stream, record, kItems[I], cursor, ReadItem);
-    if (after) {
-        cursor = *after;
-    }
-    return after.has_value();
+constexpr auto kItemField = std::get<kItems[I].index()>(kItems[I]);
+
+// Every item in order. Each item's field is known when this is compiled, so an item is a few plain
+// instructions with no dispatch on its type at run time. False when reading had to stop.
+template <ItemSource Source, size_t... I>
+[[gnu::always_inline]] inline bool ParseItems(Source& source, R& record, std::index_sequence<I...>) {
+    return (ParseItem(source, record, kItemField<I>) && ...);
 }
 
-// Every item in order; the cursor is the function's own, so it stays in registers. Returns what is left
-// of the bytes in memory after the last item; none when reading had to stop.
-template <size_t... I>
-std::optional<ByteCursor> ReadItems(SettingsFileStream& stream, R& record, ByteCursor cursor,
-                                    std::index_sequence<I...>) {
-    if (!(ReadItemAt<I>(stream, record, cursor) && ...)) {
+constexpr auto kEveryItem = std::make_index_sequence<std::size(kItems)>();
+
+// A file whose bytes are all in memory (a usual one): the cursor is this function's own, so it stays in
+// registers. Returns it after the last item; none when reading had to stop.
+std::optional<ByteCursor> ParseItemsInMemory(ByteCursor cursor, R& record) {
+    if (!ParseItems(cursor, record, kEveryItem)) {
         return std::nullopt;
     }
     return cursor;
@@ -316,17 +249,20 @@ LoaderResult ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* reco
         return kReadFailed;
     }
     ReleaseSettingsRecord(record);
+    bool read = false;
     if (trace) {
-        if (!ReadTracedItems(stream, *record, *trace)) {
-            return kNotLoaded;
+        read = ParseTracedItems(stream, *record, *trace);
+    } else if (const std::optional<ByteCursor> cursor = stream.RestInMemory()) {
+        const std::optional<ByteCursor> rest = ParseItemsInMemory(*cursor, *record);
+        if (rest) {
+            stream.CatchUp(*rest);
         }
+        read = rest.has_value();
     } else {
-        const std::optional<ByteCursor> rest = ReadItems(stream, *record, ByteCursor(stream.ahead()),
-                                                         std::make_index_sequence<std::size(kItems)>());
-        if (!rest) {
-            return kNotLoaded;
-        }
-        stream.SkipTo(rest->rest());
+        read = ParseItems(stream, *record, kEveryItem);
+    }
+    if (!read) {
+        return kNotLoaded;
     }
     if (stream.failed()) {
         return kReadFailed;
@@ -335,9 +271,10 @@ LoaderResult ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* reco
     return kLoaded;
 }
 
-int32_t UnpackNotificationName(const char16_t (*block)[128], int32_t index, char16_t (*name)[64]) {
+NotificationNameResult UnpackNotificationName(const char16_t (*block)[128], int32_t index,
+                                              char16_t (*name)[64]) {
     if (!block || !name) {
-        return -1;
+        return kNoNameBlock;
     }
     // The block's bytes as stored (little-endian units), followed by one zero byte.
     std::array<uint8_t, sizeof(*block) + 1> bytes;
@@ -346,10 +283,10 @@ int32_t UnpackNotificationName(const char16_t (*block)[128], int32_t index, char
     const int32_t count = bytes[2];
     if (index >= count) {
         (*name)[0] = u'\0';
-        return -2;
+        return kNoSuchName;
     }
     if (bytes[0] != 0 || bytes[1] != 0 || index < 0) {
-        return -2;
+        return kNoSuchName;
     }
     std::array<char16_t, 255> text;
     size_t text_units = 0;
@@ -364,10 +301,10 @@ int32_t UnpackNotificationName(const char16_t (*block)[128], int32_t index, char
         at += 2 * length;
     }
     if (text_units >= std::size(*name)) {
-        return -3;
+        return kNameTooLong;
     }
     StoreText(*name, std::u16string_view(text.data(), text_units));
-    return 0;
+    return kNameStored;
 }
 
 }  // namespace Quorvane::Folioprint::PrintSettings

@@ -23,10 +23,21 @@ namespace Quorvane::Folioprint::PrintSettings {
 [[nodiscard]] LoaderResult ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* record,
                                               const RecordFields::ItemTrace* trace = nullptr);
 
+// What UnpackNotificationName answers.
+enum NotificationNameResult : int32_t {
+    kNameStored = 0,
+    // No block or no output.
+    kNoNameBlock = -1,
+    // No such entry (the output is emptied when the index is at or past the count), or a malformed block
+    // (the output is untouched).
+    kNoSuchName = -2,
+    // The name does not fit the output (untouched).
+    kNameTooLong = -3,
+};
+
 // Takes name `index` from the packed notification-name block (bytes 0 and 1 zero, byte 2 the count, then
-// per name a length byte and that many UTF-16 units). Results: 0 stored; -1 no block or no output; -2 no
-// such entry (the output is emptied when index is at or past the count) or a malformed block (output
-// untouched); -3 the name does not fit the output (untouched).
-int32_t UnpackNotificationName(const char16_t (*block)[128], int32_t index, char16_t (*name)[64]);
+// per name a length byte and that many UTF-16 units).
+[[nodiscard]] NotificationNameResult UnpackNotificationName(const char16_t (*block)[128], int32_t index,
+                                                            char16_t (*name)[64]);
 
 }  // namespace Quorvane::Folioprint::PrintSettings

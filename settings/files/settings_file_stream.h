@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "settings/files/byte_cursor.h"
 #include "settings/model/little_endian.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
@@ -65,12 +67,25 @@ class SettingsFileStream {
     // The file's size; smaller than at the open when reading found the file shorter (0 when not open).
     uint64_t size() const noexcept { return size_; }
     // The bytes from the position on that are in memory already: all that remain of a usual settings file,
-    // but possibly fewer than Remaining(). A reader may take them through a cursor of its own and then
-    // catch the stream up with SkipTo.
+    // but possibly fewer than Remaining().
     std::span<const uint8_t> ahead() const noexcept { return ahead_; }
-    // Moves to where `rest` begins; `rest` is what a reader's cursor has left of ahead() (at most all of it).
-    void SkipTo(std::span<const uint8_t> rest) noexcept {
-        Advance(ahead_.size() - std::min(rest.size(), ahead_.size()));
+    // The bytes from the position to the end of the file as a cursor with this stream's reading interface,
+    // when all of them are in memory (as all of a usual settings file are); none otherwise. A reader that
+    // takes items through the cursor hands it back with CatchUp before it uses the stream again.
+    std::optional<ByteCursor> RestInMemory() const noexcept {
+        if (!open_ || ahead_.size() != Remaining()) {
+            return std::nullopt;
+        }
+        return ByteCursor(ahead_, position_);
+    }
+    // Moves to where `cursor`, which RestInMemory gave with no use of this stream since, stands, and takes
+    // on its failure.
+    void CatchUp(const ByteCursor& cursor) noexcept {
+        assert(open_ && cursor.start() == position_ && cursor.bytes().data() == ahead_.data() &&
+               cursor.bytes().size() == ahead_.size() &&
+               "a cursor over the bytes ahead, as RestInMemory gave");
+        failed_ = failed_ || cursor.failed();
+        Seek(cursor.position());
     }
 
     // Little-endian numbers; 0 when they do not fit in what remains.

@@ -23,6 +23,7 @@
 #include "tests/platform/test_folder.h"
 #include "tests/settings/byte_writer.h"
 #include "tests/settings/format_fixtures.h"
+#include "tests/settings/resource_bound.h"
 
 #ifdef _WIN32
 #include "platform/win32/unique_resource.h"
@@ -156,6 +157,7 @@ LoaderResult ReadAs(uint32_t first, SettingsFileStream& stream, SettingsRecord& 
 // The loader's steps with the file cut between recognising it and reading it. Where the system lets no
 // writer in while the stream is open, the file cannot shrink, and the whole file is read.
 TEST(ShrinkingSettingsFileTest, ReadersKeepWhatArrivedAndStayInBounds) {
+    const Testing::ResourceBound bound;  // a reader that grows without end fails here at once
     for (const ShrinkCase& c : ShrinkCases()) {
         SCOPED_TRACE(c.name);
         TestFolder folder;

@@ -10,6 +10,7 @@
 
 #include "tests/settings/format_fixtures.h"
 #include "tests/settings/record_helpers.h"
+#include "tests/settings/resource_bound.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 namespace {
@@ -145,6 +146,7 @@ TEST(ChunkedFormatTest, EveryChunkIsKeptInOrder) {
 }
 
 TEST(ChunkedFormatTest, FileWithoutEndChunk) {
+    const Testing::ResourceBound bound;  // a reader that grows without end fails here at once
     ByteWriter file = ChunkedHeader();
     AppendChunk(file, kOtherTag, ByteWriter().U32(1));
     LoadedRecord r;
@@ -247,6 +249,7 @@ TEST(ChunkedFormatTest, LaterDataChunkReplacesEarlierOne) {
 }
 
 TEST(ChunkedFormatTest, ParsePayloadStopsWhereItEnds) {
+    const Testing::ResourceBound bound;  // a reader that grows without end fails here at once
     const ByteWriter whole = ChunkedPayloadItems().Build();
     {
         // Cut inside the Title text: what came before is stored, the rest keeps its values.
@@ -292,6 +295,7 @@ TEST(ChunkedFormatTest, ParsePayloadStopsWhereItEnds) {
 // A payload whose last bytes are a text's last unit holds that text whole: it is stored, and only the item
 // after it is missing.
 TEST(ChunkedFormatTest, PayloadEndingRightAfterATextKeepsIt) {
+    const Testing::ResourceBound bound;  // a reader that grows without end fails here at once
     struct Case {
         int item;
         std::u16string (*field)(const SettingsRecord&);
@@ -323,6 +327,7 @@ TEST(ChunkedFormatTest, PayloadEndingRightAfterATextKeepsIt) {
 }
 
 TEST(ChunkedFormatTest, ChunkSizesBeyondTheFile) {
+    const Testing::ResourceBound bound;  // a reader that grows without end fails here at once
     ByteWriter file = ChunkedHeader();
     file.U32(0xFFFFFFF0).U32(kChunkTagData).Append(ChunkedPayloadItems().Build(20));
     LoadedRecord r;

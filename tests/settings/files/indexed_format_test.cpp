@@ -11,6 +11,7 @@
 
 #include "tests/settings/format_fixtures.h"
 #include "tests/settings/record_helpers.h"
+#include "tests/settings/resource_bound.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 namespace {
@@ -164,6 +165,7 @@ TEST(IndexedFormatTest, TextReferences) {
 
 // References are not trusted: offsets past the end and lengths beyond the file read what is there.
 TEST(IndexedFormatTest, HostileReferencesStayInBounds) {
+    const Testing::ResourceBound bound;  // a reader that grows without end fails here at once
     IndexedFile file(kV5);
     file.Reference(12, 4, 0xFFFFFFF0)   // text past the end
         .Reference(152, 0xFFFFFFFF, 0)  // heap text of 4 Gi units in a small file
@@ -228,6 +230,7 @@ TEST(IndexedFormatTest, FontCounts) {
 
 // Every prefix of a file reads without harm; slots past the end read as zeros.
 TEST(IndexedFormatTest, TruncatedFiles) {
+    const Testing::ResourceBound bound;  // a reader that grows without end fails here at once
     const Testing::ByteWriter whole = IndexedFile(kV5).Build();
     for (size_t size = 0; size <= whole.size(); ++size) {
         Testing::ByteWriter cut = whole;

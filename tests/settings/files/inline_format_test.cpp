@@ -12,6 +12,7 @@
 #include "tests/platform/test_folder.h"
 #include "tests/settings/format_fixtures.h"
 #include "tests/settings/record_helpers.h"
+#include "tests/settings/resource_bound.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 namespace {
@@ -169,30 +170,30 @@ TEST(InlineFormatTest, NotificationNames) {
 TEST(InlineFormatTest, UnpackNotificationName) {
     char16_t block[128] = {};
     char16_t name[64] = {};
-    EXPECT_EQ(UnpackNotificationName(nullptr, 0, &name), -1);
-    EXPECT_EQ(UnpackNotificationName(&block, 0, nullptr), -1);
+    EXPECT_EQ(UnpackNotificationName(nullptr, 0, &name), kNoNameBlock);
+    EXPECT_EQ(UnpackNotificationName(&block, 0, nullptr), kNoNameBlock);
 
     const std::u16string packed = NameBlock({u"x", std::u16string(64, u'y')});
     std::copy(packed.begin(), packed.end(), block);
     StoreText(name, u"untouched");
-    EXPECT_EQ(UnpackNotificationName(&block, 1, &name), -3);
+    EXPECT_EQ(UnpackNotificationName(&block, 1, &name), kNameTooLong);
     EXPECT_EQ(TextOf(name), u"untouched");
-    EXPECT_EQ(UnpackNotificationName(&block, 0, &name), 0);
+    EXPECT_EQ(UnpackNotificationName(&block, 0, &name), kNameStored);
     EXPECT_EQ(TextOf(name), u"x");
-    EXPECT_EQ(UnpackNotificationName(&block, 2, &name), -2);
+    EXPECT_EQ(UnpackNotificationName(&block, 2, &name), kNoSuchName);
     EXPECT_EQ(TextOf(name), u"");
 
     const std::u16string longest = NameBlock({std::u16string(63, u'z')});
     std::copy(longest.begin(), longest.end(), block);
-    EXPECT_EQ(UnpackNotificationName(&block, 0, &name), 0);
+    EXPECT_EQ(UnpackNotificationName(&block, 0, &name), kNameStored);
     EXPECT_EQ(TextOf(name), std::u16string(63, u'z'));
 
     // A first name of 200 units runs past the block; the second lies wholly beyond it.
     std::fill(std::begin(block), std::end(block), u'a');
     block[0] = 0;
     block[1] = static_cast<char16_t>(2 | 200 << 8);
-    EXPECT_EQ(UnpackNotificationName(&block, 0, &name), -3);
-    EXPECT_EQ(UnpackNotificationName(&block, 1, &name), 0);
+    EXPECT_EQ(UnpackNotificationName(&block, 0, &name), kNameTooLong);
+    EXPECT_EQ(UnpackNotificationName(&block, 1, &name), kNameStored);
     EXPECT_EQ(TextOf(name), u"");
 }
 
@@ -297,6 +298,7 @@ TEST(InlineFormatTest, ItemsAcrossTheWindowsEdgeReadAsFromMemory) {
 }
 
 TEST(InlineFormatTest, ShortTextFailsAfterReadingEverything) {
+    const Testing::ResourceBound bound;  // a reader that grows without end fails here at once
     const ByteWriter whole = InlineItems().Build();
     ByteWriter cut = whole;
     cut.Truncate(InlineItems().OffsetOf(63) + 6);  // inside PictureFileName's units
@@ -321,6 +323,7 @@ TEST(InlineFormatTest, ShortTextFailsAfterReadingEverything) {
 }
 
 TEST(InlineFormatTest, HostileLengthsAllocateNothingLarge) {
+    const Testing::ResourceBound bound;  // a reader that grows without end fails here at once
     ByteWriter huge;
     huge.U32(0xFFFFFFFF).Units(u"tail").U16(0);
     {

@@ -16,6 +16,7 @@
 
 #include "tests/platform/test_folder.h"
 #include "tests/settings/byte_writer.h"
+#include "tests/settings/resource_bound.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 namespace {
@@ -222,6 +223,7 @@ TEST_P(StreamSourceTest, ReadsAroundTheWindowSize) {
 // A file that does not tell its size (a pipe, a device) is read to its end when it is opened, and then reads
 // as any other; what happens to the file afterwards no longer matters.
 TEST(SettingsFileStreamTest, FileOfUnknownSizeIsReadToItsEnd) {
+    const Testing::ResourceBound bound;  // a reader that grows without end fails here at once
     TestFolder folder;
     for (const size_t size : {size_t{0}, size_t{5}, kWindow, 3 * kWindow + 17}) {
         SCOPED_TRACE(size);
@@ -259,6 +261,7 @@ TEST(SettingsFileStreamTest, FileOfUnknownSizeIsReadToItsEnd) {
 // bytes that are still there, zeroes the rest and fails, and the stream's end moves to where the read found
 // the file ending.
 TEST(SettingsFileStreamTest, FileShrinkingBeforeALargeRead) {
+    const Testing::ResourceBound bound;  // a reader that grows without end fails here at once
     TestFolder folder;
     const ByteWriter bytes = Counting(4 * kWindow);
     struct Case {
