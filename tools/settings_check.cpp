@@ -25,13 +25,13 @@ namespace Quorvane::Folioprint::Tools {
 
 namespace {
 
+using PrintSettings::Finding;
+using PrintSettings::Severity;
+using PrintSettings::TextPosition;
 using PrintSettings::Json::DocumentCheck;
-using PrintSettings::Json::Finding;
 using PrintSettings::Json::KindOf;
 using PrintSettings::Json::NearestName;
 using PrintSettings::Json::ReadMode;
-using PrintSettings::Json::Severity;
-using PrintSettings::Json::TextPosition;
 using PrintSettings::Json::ValuePositions;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -157,9 +157,8 @@ void CheckAdministrator(const std::u16string& path, const DocumentCheck& check,
 }
 
 void Write(std::ostream& out, const std::string& shown, const Finding& finding) {
-    static constexpr const char* kSeverity[] = {"error", "warning", "note"};
     out << shown << ':' << finding.at.line << ':' << finding.at.column << ": "
-        << kSeverity[static_cast<int>(finding.severity)] << ": " << finding.message << '\n';
+        << PrintSettings::SeverityName(finding.severity) << ": " << finding.message << '\n';
 }
 
 std::vector<Finding> CheckJson(const std::u16string& path, const std::string& bytes) {
@@ -189,9 +188,7 @@ std::vector<Finding> CheckJson(const std::u16string& path, const std::string& by
                       : "the loader does not take it for a settings document")});
     }
     findings.insert(findings.end(), check.findings.begin(), check.findings.end());
-    std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
-        return std::pair(a.at.line, a.at.column) < std::pair(b.at.line, b.at.column);
-    });
+    PrintSettings::SortByPosition(findings);
     return findings;
 }
 

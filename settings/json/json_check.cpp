@@ -842,9 +842,7 @@ DocumentCheck CheckJsonDocument(std::istream& in, ReadMode mode,
         check.findings.push_back(
             {positions.trailing_at, Severity::kWarning, "text after the end of the document is ignored"});
     }
-    std::stable_sort(check.findings.begin(), check.findings.end(), [](const Finding& a, const Finding& b) {
-        return std::pair(a.at.line, a.at.column) < std::pair(b.at.line, b.at.column);
-    });
+    SortByPosition(check.findings);
     return check;
 }
 

@@ -6,23 +6,12 @@
 
 #include "settings/json/json_library.h"
 #include "settings/json/json_parse.h"
+#include "settings/model/findings.h"
 
 namespace Quorvane::Folioprint::PrintSettings::Json {
 
 // Explains how a settings document reads: every place where what the reader takes differs from what is
 // written. The reader itself stays lenient; this is for the person who wrote the file.
-
-enum class Severity {
-    kError,    // the document, or part of it, does not load
-    kWarning,  // it loads, but not as written
-    kNote,     // how it acts; not a fault
-};
-
-struct Finding {
-    TextPosition at;
-    Severity severity;
-    std::string message;
-};
 
 enum class ReadMode {
     kPlain,  // a settings file: sections start from their defaults
