@@ -18,6 +18,7 @@
 #include "settings/files/settings_file_loader.h"
 #include "settings/json/json_check.h"
 #include "settings/json/json_library.h"
+#include "settings/json/json_string.h"
 #include "tools/binary_check.h"
 #include "tools/settings_tool.h"
 
@@ -139,7 +140,8 @@ void CheckAdministrator(const std::u16string& path, const DocumentCheck& check,
             continue;
         }
         add(restriction_at.name_at, Severity::kNote,
-            "restricts " + prefix + name + " to " + value.serialize());
+            "restricts " + prefix + name + " to " +
+                (flag ? value.serialize() : PrintSettings::Json::Quoted(value.get<std::string>())));
         if (name == Administrator::kPSFileMember && !value.get<std::string>().empty()) {
             const std::u16string named = Platform::Utf8ToUtf16(value.get<std::string>());
             const std::u16string found = ResolveSettingsPath(named);

@@ -14,6 +14,7 @@
 
 #include "settings/json/json_members.h"
 #include "settings/json/json_schema.h"
+#include "settings/json/json_string.h"
 #include "settings/json/json_values.h"
 #include "settings/model/print_settings.h"
 #include "settings/model/record_conversion.h"
@@ -31,10 +32,6 @@ std::string Number(T value) {
     char text[40];
     const auto written = std::to_chars(std::begin(text), std::end(text), value);
     return std::string(text, written.ptr);
-}
-
-std::string Quoted(const std::string& utf8) {
-    return picojson::value(utf8).serialize();
 }
 
 std::string Join(const std::string& path, const std::string& name) {

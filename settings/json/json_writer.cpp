@@ -17,6 +17,7 @@
 
 #include "settings/json/json_library.h"
 #include "settings/json/json_members.h"
+#include "settings/json/json_string.h"
 #include "settings/json/json_values.h"
 #include "settings/model/file_signatures.h"
 #include "settings/model/print_settings.h"
@@ -63,8 +64,8 @@ class TextAppender {
     Text* text_;
 };
 
-// The library's escaping copies escape sequences with an unqualified copy(first, last, out); this is the one
-// it finds for our iterator.
+// The library's serialisation, which formats our numbers, also holds its string escaping, which copies
+// escape sequences with an unqualified copy(first, last, out); this is the one it finds for our iterator.
 TextAppender copy(const char* first, const char* last, TextAppender out) {
     return std::copy(first, last, out);
 }
@@ -72,8 +73,9 @@ TextAppender copy(const char* first, const char* last, TextAppender out) {
 // The document's text, laid out exactly as the library's indented serialisation lays out a value tree (an
 // opening bracket, each member or element on a line of its own indented by two spaces a level, commas at
 // line ends, the closing bracket on a line of its own; {} and [] when empty; a line feed after the root).
-// Numbers and string escapes are the library's own. Writing straight from the set spares building and freeing
-// the tree; the caller writes members in ascending byte order of their names, the tree's order.
+// Numbers are the library's own, string escapes as the library writes them. Writing straight from the set
+// spares building and freeing the tree; the caller writes members in ascending byte order of their names, the
+// tree's order.
 class DocumentText {
   public:
     // A point to go back to when an object turns out to have nothing to say.
@@ -185,15 +187,9 @@ class DocumentText {
     }
     [[gnu::noinline]] void Grow(size_t more) { text_.bytes.resize((text_.used + more) * 2); }
 
-    // A byte of a string; the library escapes the few that JSON or its own rules call for.
+    // A byte of a string, escaped as the library escapes it.
     void Escaped(char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F && c != '"' && c != '\\' && c != '/') {
-            Put(c);
-            return;
-        }
-        picojson::serialize_str_char<TextAppender> escape{TextAppender(&text_)};
-        escape(c);
+        Json::PutEscaped(c, Json::Escapes::kLibrary, [this](char escaped) { Put(escaped); });
     }
     void NewLine() {
         static constexpr std::string_view kLineStart = "\n                                ";
