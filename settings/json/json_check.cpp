@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "settings/json/json_members.h"
+#include "settings/json/json_rule_text.h"
 #include "settings/json/json_schema.h"
 #include "settings/json/json_string.h"
 #include "settings/json/json_values.h"
@@ -54,22 +55,6 @@ int64_t Shown(Field value) {
     } else {
         return static_cast<int64_t>(value);
     }
-}
-
-std::string RuleText(const IntRule& rule, size_t field_bits) {
-    switch (rule.kind) {
-        case IntRule::kRange:
-            return "the range is " + std::to_string(rule.low) + " to " + std::to_string(rule.high);
-        case IntRule::kLowBits:
-            return "the field keeps the low " + std::to_string(field_bits) + " bits";
-        case IntRule::kLow24:
-            return "the low 24 bits are kept";
-        case IntRule::kJpegQuality:
-            return "the low 8 bits are kept, at most 100";
-        case IntRule::kFontSize:
-            return "0 or 8 to 120";
-    }
-    return {};
 }
 
 // Why a number becomes a different 32-bit integer, or nothing.
@@ -485,7 +470,7 @@ void ObjectChecker::Int(const char* name, const Field& field, const IntRule& rul
         const int64_t result = Shown(Narrow<Field>(whole, rule));
         std::vector<std::string> reasons = Int32Reasons(number);
         if (result != whole) {
-            reasons.push_back(RuleText(rule, sizeof(Field) * 8));
+            reasons.push_back(DescribeRule(rule, sizeof(Field) * 8).reason);
         }
         if (!reasons.empty()) {
             std::string because;
@@ -525,7 +510,7 @@ void ObjectChecker::Unsigned(const char* name, const uint32_t& field) {
         if (static_cast<double>(result) != number) {
             checker_.Add(member->at->at, Severity::kWarning,
                          Join(path_, name) + ": " + Number(number) + " is read as " + std::to_string(result) +
-                             " (a whole number from 0 to 4294967295 is expected)");
+                             " (" + DescribeUnsignedRule().reason + ")");
         }
         Forced(name, &*member, std::to_string(result));
     } else if (member) {
@@ -538,7 +523,7 @@ void ObjectChecker::Float(const char* name, const float& field, std::optional<Fl
     const auto limited = [&](float value, std::vector<std::string>* reasons) {
         if (range && (value < range->low || value > range->high)) {
             if (reasons) {
-                reasons->push_back("the range is " + Number(range->low) + " to " + Number(range->high));
+                reasons->push_back(DescribeRule(*range).reason);
             }
             return value < range->low ? range->low : range->high;
         }

@@ -10,6 +10,7 @@
 
 #include "settings/json/json_member_meanings.h"
 #include "settings/json/json_members.h"
+#include "settings/json/json_rule_text.h"
 #include "settings/model/print_settings.h"
 
 namespace Quorvane::Folioprint::PrintSettings::Json {
@@ -46,10 +47,6 @@ value ClosedObject(object properties) {
                         {"additionalProperties", value(false)}});
 }
 
-std::string Range(double low, double high) {
-    return value(low).serialize() + " to " + value(high).serialize();
-}
-
 // The schema of one object's members, in the members' own order (the schema's objects sort them anyway).
 // Each member's description begins with its meaning; coded values are offered by name (`oneOf` of `const`
 // with a `title`), which editors show on hover and in completion.
@@ -66,34 +63,31 @@ class SchemaBuilder {
              std::optional<int32_t> = std::nullopt) {
         const double current =
             static_cast<double>(static_cast<std::conditional_t<sizeof(Field) == 4, int32_t, Field>>(field));
+        const RuleWords words = DescribeRule(rule, sizeof(Field) * 8);
         switch (rule.kind) {
             case IntRule::kRange: {
                 // Also the value a new set holds and writes, which the read pulls into range.
                 const double low = std::min<double>(rule.low, current);
                 const double high = std::max<double>(rule.high, current);
-                Add(name,
-                    Integer(low, high,
-                            Range(rule.low, rule.high) + "; a number outside is read as the nearest bound"));
+                Add(name, Integer(low, high, words.schema));
                 break;
             }
-            case IntRule::kLowBits: {
-                const double high = static_cast<double>((uint64_t{1} << (sizeof(Field) * 8)) - 1);
+            case IntRule::kLowBits:
                 Add(name,
-                    Integer(0, high, "0 to " + value(high).serialize() + "; the field keeps the low bits"));
+                    Integer(0, static_cast<double>((uint64_t{1} << (sizeof(Field) * 8)) - 1), words.schema));
                 break;
-            }
             case IntRule::kLow24:
-                Add(name, Integer(0, 0xFFFFFF, "0 to 16777215 (a colour); the low 24 bits are kept"));
+                Add(name, Integer(0, 0xFFFFFF, words.schema));
                 break;
             case IntRule::kJpegQuality:
-                Add(name, Integer(0, 100, "0 to 100; the low 8 bits are kept, at most 100"));
+                Add(name, Integer(0, 100, words.schema));
                 break;
             case IntRule::kFontSize:
                 Add(name, value(object{{"type", value("integer")},
                                        {"anyOf", value(array{value(object{{"const", value(0.0)}}),
                                                              value(object{{"minimum", value(8.0)},
                                                                           {"maximum", value(120.0)}})})},
-                                       {"description", value("0, or 8 to 120")}}));
+                                       {"description", value(words.schema)}}));
                 break;
         }
     }
