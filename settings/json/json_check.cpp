@@ -25,9 +25,6 @@ namespace Quorvane::Folioprint::PrintSettings::Json {
 
 namespace {
 
-constexpr char kAdditionName[] = "Addition";
-constexpr char kCommentName[] = "PSComment";
-
 template <typename T>
 std::string Number(T value) {
     char text[40];
@@ -185,11 +182,11 @@ class ObjectChecker {
     // Members that no list named.
     void Finish();
 
-  private:
     struct Present {
         const picojson::value* value;
         const ValuePositions* at;
     };
+    // The member of that name, now known; none when absent.
     std::optional<Present> Find(const char* name) {
         known_.emplace_back(name);
         const auto it = object_.find(name);
@@ -199,6 +196,8 @@ class ObjectChecker {
         }
         return Present{&it->second, at};
     }
+
+  private:
     void WrongKind(const char* name, const Present& member, const char* expected,
                    std::optional<std::string> used);
     void Forced(const char* name, const Present* member, const std::string& value);
@@ -220,7 +219,7 @@ class Checker {
         ForEachSection(defaults, [&](const char* section, const auto&, const auto&) {
             sections_.emplace_back(section);
         });
-        sections_.emplace_back(kAdditionName);
+        sections_.emplace_back(kAdditionMember);
     }
 
     bool merge() const { return mode_ == ReadMode::kMerge; }
@@ -279,28 +278,24 @@ class Checker {
                     ": it cannot be read, nothing is loaded");
             return;
         }
-        const picojson::object& document = root.get<picojson::object>();
-        ObjectChecker top(*this, document, at, "");
-        top.Text("PSName", display_name_);
-        Version(document, at);
-        Comments(document, at);
+        // Each root member is looked up through `top`, which so knows every name and reports the others.
+        ObjectChecker top(*this, root.get<picojson::object>(), at, "");
+        top.Text(kNameMember, display_name_);
+        Version(top.Find(kVersionMember), at);
+        Comments(top.Find(kCommentMember), at);
+        top.Find(kSchemaMember);  // names the schema for editors; the reader passes over it
         const PrintSettings_impl defaults;
         section_ = 0;
         ForEachSection(defaults, [&](const char* name, const auto& record, const auto& members) {
-            Section(document, at, name, [&](ObjectChecker& section) { members(record, section); });
+            Section(top.Find(name), name, [&](ObjectChecker& section) { members(record, section); });
             ++section_;
         });
-        Section(document, at, kAdditionName,
+        Section(top.Find(kAdditionMember), kAdditionMember,
                 [&](ObjectChecker& tables) { AdditionTables{}(defaults.Addition.data(), tables); });
-        // The root's other members.
-        std::vector<std::string> known = {"PSName", "PSVersion", kCommentName, kSchemaMember};
-        known.insert(known.end(), sections_.begin(), sections_.end());
-        known.insert(known.end(), extra_.begin(), extra_.end());
-        for (const ValuePositions& member : at.children) {
-            if (std::find(known.begin(), known.end(), member.name) == known.end()) {
-                Unknown(member, "", known);
-            }
+        for (const std::string& extra : extra_) {
+            top.Find(extra.c_str());  // the caller's
         }
+        top.Finish();
     }
 
     void Unknown(const ValuePositions& member, const std::string& path,
@@ -312,23 +307,22 @@ class Checker {
     }
 
   private:
-    void Version(const picojson::object& document, const ValuePositions& at) {
-        const auto it = document.find("PSVersion");
-        const ValuePositions* version_at = at.Member("PSVersion");
-        if (it == document.end() || !version_at) {
+    void Version(const std::optional<ObjectChecker::Present>& member, const ValuePositions& at) {
+        if (!member) {
             if (merge()) {
                 Add(at.at, Severity::kNote,
                     "forces PSVersion to " + std::to_string(kDefaultPSVersion) + " (absent)");
             }
             return;
         }
-        if (!it->second.is<double>()) {
+        const ValuePositions* version_at = member->at;
+        if (!member->value->is<double>()) {
             Add(version_at->at, Severity::kWarning,
-                "PSVersion: a number is expected, not " + KindOf(it->second) + ": it counts as absent and " +
-                    std::to_string(kDefaultPSVersion) + " is used");
+                "PSVersion: a number is expected, not " + KindOf(*member->value) +
+                    ": it counts as absent and " + std::to_string(kDefaultPSVersion) + " is used");
             return;
         }
-        const double number = it->second.get<double>();
+        const double number = member->value->get<double>();
         const auto version = static_cast<uint32_t>(ToInt32(number));
         if (const auto reasons = Int32Reasons(number); !reasons.empty()) {
             Add(version_at->at, Severity::kWarning,
@@ -340,18 +334,17 @@ class Checker {
         }
     }
 
-    void Comments(const picojson::object& document, const ValuePositions& at) {
-        const auto it = document.find(kCommentName);
-        const ValuePositions* comments_at = at.Member(kCommentName);
-        if (it == document.end() || !comments_at) {
+    void Comments(const std::optional<ObjectChecker::Present>& member, const ValuePositions& at) {
+        if (!member) {
             Stop(at.at, "PSComment is missing (every settings document needs one; [] will do)");
             return;
         }
-        if (!it->second.is<picojson::array>()) {
-            Stop(comments_at->at, "PSComment must be an array, not " + KindOf(it->second));
+        const ValuePositions* comments_at = member->at;
+        if (!member->value->is<picojson::array>()) {
+            Stop(comments_at->at, "PSComment must be an array, not " + KindOf(*member->value));
             return;
         }
-        const picojson::array& entries = it->second.get<picojson::array>();
+        const picojson::array& entries = member->value->get<picojson::array>();
         std::set<int32_t> keys;
         for (size_t i = 0; i < entries.size() && i < comments_at->children.size(); ++i) {
             const picojson::value& entry = entries[i];
@@ -395,18 +388,16 @@ class Checker {
         }
     }
 
-    void Section(const picojson::object& document, const ValuePositions& at, const char* name,
+    void Section(const std::optional<ObjectChecker::Present>& member, const char* name,
                  const std::function<void(ObjectChecker&)>& walk) {
-        const auto it = document.find(name);
-        const ValuePositions* section_at = at.Member(name);
-        if (it == document.end() || !section_at) {
+        if (!member) {
             return;
         }
-        if (!it->second.is<picojson::object>()) {
-            Stop(section_at->at, std::string(name) + " must be an object, not " + KindOf(it->second));
+        if (!member->value->is<picojson::object>()) {
+            Stop(member->at->at, std::string(name) + " must be an object, not " + KindOf(*member->value));
             return;
         }
-        ObjectChecker section(*this, it->second.get<picojson::object>(), *section_at, name);
+        ObjectChecker section(*this, member->value->get<picojson::object>(), *member->at, name);
         walk(section);
         section.Finish();
     }

@@ -257,7 +257,7 @@ void ReadAddition(const picojson::object& object, AdditionRecord& record) {
 }
 
 void ReadComments(const Members& document, CommentTable& comments) {
-    const picojson::value* value = document.Find("PSComment");
+    const picojson::value* value = document.Find(Json::kCommentMember);
     if (!value || !value->is<picojson::array>()) {
         throw Unreadable{};
     }
@@ -295,9 +295,9 @@ uint32_t PrintSettings_impl::ReadJson(std::istream& in, bool merge) {
 
     // Stored one after the other, so a failure keeps what came before it.
     try {
-        const picojson::value* name = document.Find("PSName");
+        const picojson::value* name = document.Find(Json::kNameMember);
         PSName = name && name->is<std::string>() ? Json::ToText(name->get<std::string>()) : std::u16string();
-        const picojson::value* version = document.Find("PSVersion");
+        const picojson::value* version = document.Find(Json::kVersionMember);
         PSVersion = version && version->is<double>()
                         ? static_cast<uint32_t>(Json::ToInt32(version->get<double>()))
                         : kDefaultPSVersion;
@@ -319,7 +319,7 @@ uint32_t PrintSettings_impl::ReadJson(std::istream& in, bool merge) {
 
         AdditionRecord addition;
         FreshRecord(addition, Addition.data(), merge);
-        if (const picojson::value* value = document.Find("Addition")) {
+        if (const picojson::value* value = document.Find(Json::kAdditionMember)) {
             if (!value->is<picojson::object>()) {
                 throw Unreadable{};
             }

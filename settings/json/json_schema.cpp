@@ -172,8 +172,8 @@ class SchemaBuilder {
 value SettingsSchema() {
     const PrintSettings_impl defaults;
     SchemaBuilder root;
-    root.Add("PSName", Type("string"));
-    root.Add("PSVersion", Integer(kInt32Min, kInt32Max));
+    root.Add(kNameMember, Type("string"));
+    root.Add(kVersionMember, Integer(kInt32Min, kInt32Max));
     const value pair(object{
         {"type", value("array")},
         {"prefixItems", value(array{Type("number"), Type("string")})},
@@ -181,7 +181,7 @@ value SettingsSchema() {
         {"maxItems", value(2.0)},
         {"description", value("a comment: its key (a whole number) and its text")},
     });
-    root.Add("PSComment", ArrayOf(pair));
+    root.Add(kCommentMember, ArrayOf(pair));
     // Names the schema for editors; the reader passes over it like any member it does not know.
     root.Add(kSchemaMember,
              value(object{{"type", value("string")},
@@ -190,12 +190,12 @@ value SettingsSchema() {
     ForEachSection(defaults, [&](const char* name, const auto& record, const auto& members) {
         root.Object(name, record, members);
     });
-    root.Object("Addition", defaults.Addition.data(), AdditionTables{});
+    root.Object(kAdditionMember, defaults.Addition.data(), AdditionTables{});
     object schema = root.Build().get<object>();
     schema["$schema"] = value(kSchemaDialect);
     schema["$id"] = value(kSchemaId);
     schema["title"] = value("Folioprint settings document");
-    schema["required"] = value(array{value("PSComment")});
+    schema["required"] = value(array{value(kCommentMember)});
     return value(schema);
 }
 

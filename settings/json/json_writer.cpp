@@ -360,7 +360,7 @@ void PutTable(DocumentText& out, const char* name, const AdditionMap<T>& table, 
 void PutAddition(DocumentText& out, const AdditionRecord& record) {
     const auto every = [](const auto&) { return true; };
     const DocumentText::Mark before = out.mark();
-    out.Key("Addition");
+    out.Key(Json::kAdditionMember);
     out.Open('{');
     PutTable(out, "Bool", record.Bool, [](bool value) { return value; });
     PutTable(out, "Bool_Array", record.Bool_Array, every);
@@ -378,7 +378,7 @@ void PutAddition(DocumentText& out, const AdditionRecord& record) {
 }
 
 void PutComments(DocumentText& out, const CommentTable& comments) {
-    out.Key("PSComment");
+    out.Key(Json::kCommentMember);
     out.Open('[');
     for (const auto& [key, comment] : comments) {
         out.Element();
@@ -394,7 +394,8 @@ void PutComments(DocumentText& out, const CommentTable& comments) {
 
 // The root's members, then their order: ascending byte order of the names.
 constexpr size_t kRootMembers = 14;
-constexpr const char* kRootOthers[] = {"Addition", "PSComment", "PSName", "PSVersion"};
+constexpr const char* kRootOthers[] = {Json::kAdditionMember, Json::kCommentMember, Json::kNameMember,
+                                       Json::kVersionMember};
 
 std::array<const char*, kRootMembers> RootOrder(const PrintSettings_impl& settings) {
     std::array<const char*, kRootMembers> names{};
@@ -414,14 +415,14 @@ void WriteDocument(const PrintSettings_impl& settings, DocumentText& out) {
     out.Open('{');
     for (const char* name : RootOrder(settings)) {
         const std::string_view member = name;
-        if (member == "Addition") {
+        if (member == Json::kAdditionMember) {
             PutAddition(out, settings.Addition.data());
-        } else if (member == "PSComment") {
+        } else if (member == Json::kCommentMember) {
             PutComments(out, settings.PSComment);
-        } else if (member == "PSName") {
+        } else if (member == Json::kNameMember) {
             out.Key(member);
             out.String(settings.PSName);
-        } else if (member == "PSVersion") {
+        } else if (member == Json::kVersionMember) {
             out.Key(member);
             out.Number(static_cast<int32_t>(settings.PSVersion));
         } else {
