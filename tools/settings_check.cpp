@@ -31,7 +31,6 @@ using PrintSettings::Severity;
 using PrintSettings::TextPosition;
 using PrintSettings::Json::DocumentCheck;
 using PrintSettings::Json::KindOf;
-using PrintSettings::Json::NearestName;
 using PrintSettings::Json::ReadMode;
 using PrintSettings::Json::ValuePositions;
 
@@ -72,35 +71,36 @@ bool IsAdministratorFileName(const std::u16string& path) {
     return name == Administrator::kAdministratorFileName;
 }
 
-// The file's own members of the "Administrator" object, and where the driver looks for the file.
-void CheckAdministrator(const std::u16string& path, const DocumentCheck& check,
-                        std::vector<Finding>* findings) {
-    const auto add = [&](TextPosition at, Severity severity, std::string message) {
-        findings->push_back({at, severity, std::move(message)});
-    };
-    const ValuePositions& root_at = check.positions.root;
-    const std::string every_load_fails = "while this file is in place every JSON settings load fails";
-
+// Whether the driver applies the administrator file at `path`: only the one in the machine-wide product
+// directory is.
+Finding WhereApplied(const std::u16string& path, TextPosition at) {
     const std::u16string applied_path = Administrator::GetAdministratorFilePath();
     std::error_code error;
     if (applied_path.empty()) {
-        add(root_at.at, Severity::kNote,
-            "not applied: no machine-wide product directory is configured, and the administrator file is "
-            "read "
-            "only from there");
-    } else if (std::filesystem::equivalent(NativePath(path), NativePath(applied_path), error)) {
-        add(root_at.at, Severity::kNote,
-            "applied: this is the administrator file of the machine product directory (" +
-                Platform::Utf16ToUtf8(applied_path) + "), read over every JSON settings document loaded");
-    } else {
-        add(root_at.at, Severity::kNote,
-            "not applied where it is: the administrator file is read only as " +
-                Platform::Utf16ToUtf8(applied_path));
+        return {at, Severity::kNote,
+                "not applied: no machine-wide product directory is configured, and the administrator file is "
+                "read only from there"};
     }
+    if (std::filesystem::equivalent(NativePath(path), NativePath(applied_path), error)) {
+        return {at, Severity::kNote,
+                "applied: this is the administrator file of the machine product directory (" +
+                    Platform::Utf16ToUtf8(applied_path) + "), read over every JSON settings document loaded"};
+    }
+    return {at, Severity::kNote,
+            "not applied where it is: the administrator file is read only as " +
+                Platform::Utf16ToUtf8(applied_path)};
+}
 
+// The file's own "Administrator" object: each member, what it restricts, and the settings file PSFile names.
+void CheckRestrictions(const DocumentCheck& check, std::vector<Finding>* findings) {
+    const auto add = [&](TextPosition at, Severity severity, std::string message) {
+        findings->push_back({at, severity, std::move(message)});
+    };
     if (!check.tree.is<picojson::object>()) {
         return;
     }
+    const ValuePositions& root_at = check.positions.root;
+    const std::string every_load_fails = "while this file is in place every JSON settings load fails";
     const picojson::object& root = check.tree.get<picojson::object>();
     const auto member = root.find(Administrator::kAdministratorMember);
     const ValuePositions* member_at = root_at.Member(Administrator::kAdministratorMember);
@@ -125,10 +125,8 @@ void CheckAdministrator(const std::u16string& path, const DocumentCheck& check,
         const std::string& name = restriction_at.name;
         const picojson::value& value = restrictions.at(name);
         if (std::find(known.begin(), known.end(), name) == known.end()) {
-            const std::string nearest = NearestName(name, known);
-            add(restriction_at.name_at, Severity::kWarning,
-                std::string(Administrator::kAdministratorMember) + ": unknown member \"" + name + "\"" +
-                    (nearest.empty() ? "" : " (did you mean " + nearest + "?)") + ": it is ignored");
+            findings->push_back(PrintSettings::Json::UnknownMember(
+                restriction_at, Administrator::kAdministratorMember, known));
             continue;
         }
         const bool flag = name == Administrator::kNoSettingTabsMember;
@@ -178,7 +176,8 @@ std::vector<Finding> CheckJson(const std::u16string& path, const std::string& by
         in.clear();
         in.seekg(0);
         check = PrintSettings::Json::CheckJsonDocument(in, ReadMode::kMerge, administrator_members);
-        CheckAdministrator(path, check, &findings);
+        findings.push_back(WhereApplied(path, check.positions.root.at));
+        CheckRestrictions(check, &findings);
     }
     if (!marked) {
         findings.push_back(

@@ -300,10 +300,7 @@ class Checker {
 
     void Unknown(const ValuePositions& member, const std::string& path,
                  const std::vector<std::string>& known) {
-        const std::string nearest = NearestName(member.name, known);
-        Add(member.name_at, Severity::kWarning,
-            (path.empty() ? std::string() : path + ": ") + "unknown member " + Quoted(member.name) +
-                (nearest.empty() ? "" : " (did you mean " + nearest + "?)") + ": it is ignored");
+        findings_.push_back(UnknownMember(member, path, known));
     }
 
   private:
@@ -758,6 +755,14 @@ std::string NearestName(const std::string& name, const std::vector<std::string>&
     // Close enough to be the same name mistyped: a case slip, or a few letters in a long name.
     const size_t allowed = std::max<size_t>(2, name.size() / 4);
     return best <= allowed && best < name.size() ? nearest : std::string();
+}
+
+Finding UnknownMember(const ValuePositions& member, const std::string& path,
+                      const std::vector<std::string>& known) {
+    const std::string nearest = NearestName(member.name, known);
+    return {member.name_at, Severity::kWarning,
+            (path.empty() ? std::string() : path + ": ") + "unknown member " + Quoted(member.name) +
+                (nearest.empty() ? "" : " (did you mean " + nearest + "?)") + ": it is ignored"};
 }
 
 DocumentCheck CheckJsonDocument(std::istream& in, ReadMode mode,

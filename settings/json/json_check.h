@@ -33,6 +33,11 @@ DocumentCheck CheckJsonDocument(std::istream& in, ReadMode mode,
 // The known name nearest to `name` when it is close enough to be a likely misspelling; empty otherwise.
 std::string NearestName(const std::string& name, const std::vector<std::string>& known);
 
+// The warning for a member of the object at `path` (empty: the root) that no list names, at its name:
+// "PATH: unknown member "NAME" (did you mean NEAR?): it is ignored". `known` names the object's members.
+Finding UnknownMember(const ValuePositions& member, const std::string& path,
+                      const std::vector<std::string>& known);
+
 // "a string", "an object"... for messages.
 std::string KindOf(const picojson::value& value);
 
