@@ -19,11 +19,11 @@ namespace Quorvane::Folioprint::Tools {
 
 namespace {
 
+using PrintSettings::Finding;
 using PrintSettings::SettingsFileStream;
 using PrintSettings::SettingsRecord;
-using PrintSettings::Json::Finding;
-using PrintSettings::Json::Severity;
-using PrintSettings::Json::TextPosition;
+using PrintSettings::Severity;
+using PrintSettings::TextPosition;
 namespace Fields = PrintSettings::RecordFields;
 
 std::string Hex(uint32_t value) {

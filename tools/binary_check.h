@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "settings/json/json_check.h"
+#include "settings/model/findings.h"
 
 namespace Quorvane::Folioprint::Tools {
 
 // How a binary settings file reads: a note with the format and version recognised, and where the file (or a
 // chunk of it) ends before its items do. `format` is the probe's code; `bytes` the whole file.
-std::vector<PrintSettings::Json::Finding> CheckBinaryFile(const std::u16string& path,
-                                                          const std::string& bytes, uint32_t format);
+std::vector<PrintSettings::Finding> CheckBinaryFile(const std::u16string& path, const std::string& bytes,
+                                                    uint32_t format);
 
 }  // namespace Quorvane::Folioprint::Tools

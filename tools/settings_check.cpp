@@ -18,6 +18,7 @@
 #include "settings/files/settings_file_loader.h"
 #include "settings/json/json_check.h"
 #include "settings/json/json_library.h"
+#include "settings/json/json_string.h"
 #include "tools/binary_check.h"
 #include "tools/settings_tool.h"
 
@@ -25,13 +26,12 @@ namespace Quorvane::Folioprint::Tools {
 
 namespace {
 
+using PrintSettings::Finding;
+using PrintSettings::Severity;
+using PrintSettings::TextPosition;
 using PrintSettings::Json::DocumentCheck;
-using PrintSettings::Json::Finding;
 using PrintSettings::Json::KindOf;
-using PrintSettings::Json::NearestName;
 using PrintSettings::Json::ReadMode;
-using PrintSettings::Json::Severity;
-using PrintSettings::Json::TextPosition;
 using PrintSettings::Json::ValuePositions;
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -71,35 +71,36 @@ bool IsAdministratorFileName(const std::u16string& path) {
     return name == Administrator::kAdministratorFileName;
 }
 
-// The file's own members of the "Administrator" object, and where the driver looks for the file.
-void CheckAdministrator(const std::u16string& path, const DocumentCheck& check,
-                        std::vector<Finding>* findings) {
-    const auto add = [&](TextPosition at, Severity severity, std::string message) {
-        findings->push_back({at, severity, std::move(message)});
-    };
-    const ValuePositions& root_at = check.positions.root;
-    const std::string every_load_fails = "while this file is in place every JSON settings load fails";
-
+// Whether the driver applies the administrator file at `path`: only the one in the machine-wide product
+// directory is.
+Finding WhereApplied(const std::u16string& path, TextPosition at) {
     const std::u16string applied_path = Administrator::GetAdministratorFilePath();
     std::error_code error;
     if (applied_path.empty()) {
-        add(root_at.at, Severity::kNote,
-            "not applied: no machine-wide product directory is configured, and the administrator file is "
-            "read "
-            "only from there");
-    } else if (std::filesystem::equivalent(NativePath(path), NativePath(applied_path), error)) {
-        add(root_at.at, Severity::kNote,
-            "applied: this is the administrator file of the machine product directory (" +
-                Platform::Utf16ToUtf8(applied_path) + "), read over every JSON settings document loaded");
-    } else {
-        add(root_at.at, Severity::kNote,
-            "not applied where it is: the administrator file is read only as " +
-                Platform::Utf16ToUtf8(applied_path));
+        return {at, Severity::kNote,
+                "not applied: no machine-wide product directory is configured, and the administrator file is "
+                "read only from there"};
     }
+    if (std::filesystem::equivalent(NativePath(path), NativePath(applied_path), error)) {
+        return {at, Severity::kNote,
+                "applied: this is the administrator file of the machine product directory (" +
+                    Platform::Utf16ToUtf8(applied_path) + "), read over every JSON settings document loaded"};
+    }
+    return {at, Severity::kNote,
+            "not applied where it is: the administrator file is read only as " +
+                Platform::Utf16ToUtf8(applied_path)};
+}
 
+// The file's own "Administrator" object: each member, what it restricts, and the settings file PSFile names.
+void CheckRestrictions(const DocumentCheck& check, std::vector<Finding>* findings) {
+    const auto add = [&](TextPosition at, Severity severity, std::string message) {
+        findings->push_back({at, severity, std::move(message)});
+    };
     if (!check.tree.is<picojson::object>()) {
         return;
     }
+    const ValuePositions& root_at = check.positions.root;
+    const std::string every_load_fails = "while this file is in place every JSON settings load fails";
     const picojson::object& root = check.tree.get<picojson::object>();
     const auto member = root.find(Administrator::kAdministratorMember);
     const ValuePositions* member_at = root_at.Member(Administrator::kAdministratorMember);
@@ -124,10 +125,8 @@ void CheckAdministrator(const std::u16string& path, const DocumentCheck& check,
         const std::string& name = restriction_at.name;
         const picojson::value& value = restrictions.at(name);
         if (std::find(known.begin(), known.end(), name) == known.end()) {
-            const std::string nearest = NearestName(name, known);
-            add(restriction_at.name_at, Severity::kWarning,
-                std::string(Administrator::kAdministratorMember) + ": unknown member \"" + name + "\"" +
-                    (nearest.empty() ? "" : " (did you mean " + nearest + "?)") + ": it is ignored");
+            findings->push_back(PrintSettings::Json::UnknownMember(
+                restriction_at, Administrator::kAdministratorMember, known));
             continue;
         }
         const bool flag = name == Administrator::kNoSettingTabsMember;
@@ -139,7 +138,8 @@ void CheckAdministrator(const std::u16string& path, const DocumentCheck& check,
             continue;
         }
         add(restriction_at.name_at, Severity::kNote,
-            "restricts " + prefix + name + " to " + value.serialize());
+            "restricts " + prefix + name + " to " +
+                (flag ? value.serialize() : PrintSettings::Json::Quoted(value.get<std::string>())));
         if (name == Administrator::kPSFileMember && !value.get<std::string>().empty()) {
             const std::u16string named = Platform::Utf8ToUtf16(value.get<std::string>());
             const std::u16string found = ResolveSettingsPath(named);
@@ -157,9 +157,8 @@ void CheckAdministrator(const std::u16string& path, const DocumentCheck& check,
 }
 
 void Write(std::ostream& out, const std::string& shown, const Finding& finding) {
-    static constexpr const char* kSeverity[] = {"error", "warning", "note"};
     out << shown << ':' << finding.at.line << ':' << finding.at.column << ": "
-        << kSeverity[static_cast<int>(finding.severity)] << ": " << finding.message << '\n';
+        << PrintSettings::SeverityName(finding.severity) << ": " << finding.message << '\n';
 }
 
 std::vector<Finding> CheckJson(const std::u16string& path, const std::string& bytes) {
@@ -177,7 +176,8 @@ std::vector<Finding> CheckJson(const std::u16string& path, const std::string& by
         in.clear();
         in.seekg(0);
         check = PrintSettings::Json::CheckJsonDocument(in, ReadMode::kMerge, administrator_members);
-        CheckAdministrator(path, check, &findings);
+        findings.push_back(WhereApplied(path, check.positions.root.at));
+        CheckRestrictions(check, &findings);
     }
     if (!marked) {
         findings.push_back(
@@ -189,9 +189,7 @@ std::vector<Finding> CheckJson(const std::u16string& path, const std::string& by
                       : "the loader does not take it for a settings document")});
     }
     findings.insert(findings.end(), check.findings.begin(), check.findings.end());
-    std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
-        return std::pair(a.at.line, a.at.column) < std::pair(b.at.line, b.at.column);
-    });
+    PrintSettings::SortByPosition(findings);
     return findings;
 }
 

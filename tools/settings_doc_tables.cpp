@@ -12,6 +12,7 @@
 #include "settings/files/print_settings.h"
 #include "settings/json/json_member_meanings.h"
 #include "settings/json/json_members.h"
+#include "settings/json/json_rule_text.h"
 
 namespace Quorvane::Folioprint::Tools {
 
@@ -19,6 +20,8 @@ namespace {
 
 using PrintSettings::FontNameSet;
 using PrintSettings::PrintSettings_impl;
+using PrintSettings::Json::DescribeRule;
+using PrintSettings::Json::DescribeUnsignedRule;
 using PrintSettings::Json::FloatRange;
 using PrintSettings::Json::IntRule;
 using PrintSettings::Json::ObjectForm;
@@ -81,23 +84,6 @@ std::string FieldType() {
         static_assert(std::is_integral_v<Field>);
         return (std::is_signed_v<Field> ? "i" : "u") + std::to_string(sizeof(Field) * 8);
     }
-}
-
-template <typename Field>
-std::string RuleText(const IntRule& rule) {
-    switch (rule.kind) {
-        case IntRule::kRange:
-            return Number(rule.low) + " to " + Number(rule.high);
-        case IntRule::kLowBits:
-            return "low " + std::to_string(sizeof(Field) * 8) + " bits kept";
-        case IntRule::kLow24:
-            return "low 24 bits kept";
-        case IntRule::kJpegQuality:
-            return "low 8 bits kept, then at most 100";
-        case IntRule::kFontSize:
-            return "0 or less gives 0, 1 to 7 give 8, above 120 gives 120";
-    }
-    return {};
 }
 
 // A member's meaning with its coded values; "?" where the table of meanings has none (a test finds it).
@@ -216,17 +202,17 @@ class TableWriter {
     template <typename Field>
     void Int(const char* name, const Field& field, const IntRule& rule,
              std::optional<int32_t> fallback = std::nullopt) const {
-        Add(name, "number", FieldType<Field>(), RuleText<Field>(rule), Shown(field),
+        Add(name, "number", FieldType<Field>(), DescribeRule(rule, sizeof(Field) * 8).table, Shown(field),
             fallback ? "becomes " + Number(*fallback) : "kept, rule applied");
     }
 
     void Unsigned(const char* name, uint32_t field) const {
-        Add(name, "number", "u32", "0 to 4294967295; any other number gives 0", Shown(field), "kept");
+        Add(name, "number", "u32", DescribeUnsignedRule().table, Shown(field), "kept");
     }
 
     void Float(const char* name, float field, std::optional<FloatRange> range = std::nullopt) const {
-        Add(name, "number", "f32", range ? Number(range->low) + " to " + Number(range->high) : "",
-            Shown(field), range ? "kept, rule applied" : "kept");
+        Add(name, "number", "f32", range ? DescribeRule(*range).table : "", Shown(field),
+            range ? "kept, rule applied" : "kept");
     }
 
     void Text(const char* name, const std::u16string& field) const {

@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "platform/text.h"
+#include "settings/json/json_string.h"
 #include "settings/model/fixed_text.h"
 
 namespace Quorvane::Folioprint::Tools {
@@ -22,26 +23,9 @@ using PrintSettings::FieldText;
 using PrintSettings::ImageBlock;
 using R = PrintSettings::SettingsRecord;
 
+// Texts as people read them: a path keeps its slashes.
 void WriteString(std::ostream& out, std::u16string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out << '"';
-    for (const char c : Platform::Utf16ToUtf8(text)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out << '\\' << c;
-        } else if (c == '\n') {
-            out << "\\n";
-        } else if (c == '\r') {
-            out << "\\r";
-        } else if (c == '\t') {
-            out << "\\t";
-        } else if (byte < 0x20) {
-            out << "\\u00" << kHex[byte >> 4] << kHex[byte & 0xF];
-        } else {
-            out << c;
-        }
-    }
-    out << '"';
+    out << PrintSettings::Json::Quoted(Platform::Utf16ToUtf8(text), PrintSettings::Json::Escapes::kRequired);
 }
 
 void WriteHex(std::ostream& out, std::span<const uint8_t> bytes) {

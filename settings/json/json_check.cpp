@@ -13,7 +13,9 @@
 #include <utility>
 
 #include "settings/json/json_members.h"
+#include "settings/json/json_rule_text.h"
 #include "settings/json/json_schema.h"
+#include "settings/json/json_string.h"
 #include "settings/json/json_values.h"
 #include "settings/json/json_writer.h"
 #include "settings/model/record_conversion.h"
@@ -24,18 +26,11 @@ namespace Quorvane::Folioprint::PrintSettings::Json {
 
 namespace {
 
-constexpr char kAdditionName[] = "Addition";
-constexpr char kCommentName[] = "PSComment";
-
 template <typename T>
 std::string Number(T value) {
     char text[40];
     const auto written = std::to_chars(std::begin(text), std::end(text), value);
     return std::string(text, written.ptr);
-}
-
-std::string Quoted(const std::string& utf8) {
-    return picojson::value(utf8).serialize();
 }
 
 std::string Join(const std::string& path, const std::string& name) {
@@ -58,22 +53,6 @@ int64_t Shown(Field value) {
     } else {
         return static_cast<int64_t>(value);
     }
-}
-
-std::string RuleText(const IntRule& rule, size_t field_bits) {
-    switch (rule.kind) {
-        case IntRule::kRange:
-            return "the range is " + std::to_string(rule.low) + " to " + std::to_string(rule.high);
-        case IntRule::kLowBits:
-            return "the field keeps the low " + std::to_string(field_bits) + " bits";
-        case IntRule::kLow24:
-            return "the low 24 bits are kept";
-        case IntRule::kJpegQuality:
-            return "the low 8 bits are kept, at most 100";
-        case IntRule::kFontSize:
-            return "0 or 8 to 120";
-    }
-    return {};
 }
 
 // Why a number becomes a different 32-bit integer, or nothing.
@@ -204,11 +183,11 @@ class ObjectChecker {
     // Members that no list named.
     void Finish();
 
-  private:
     struct Present {
         const picojson::value* value;
         const ValuePositions* at;
     };
+    // The member of that name, now known; none when absent.
     std::optional<Present> Find(const char* name) {
         known_.emplace_back(name);
         const auto it = object_.find(name);
@@ -218,6 +197,8 @@ class ObjectChecker {
         }
         return Present{&it->second, at};
     }
+
+  private:
     void WrongKind(const char* name, const Present& member, const char* expected,
                    std::optional<std::string> used);
     void Forced(const char* name, const Present* member, const std::string& value);
@@ -239,7 +220,7 @@ class Checker {
         ForEachSection(defaults, [&](const char* section, const auto&, const auto&) {
             sections_.emplace_back(section);
         });
-        sections_.emplace_back(kAdditionName);
+        sections_.emplace_back(kAdditionMember);
     }
 
     bool merge() const { return mode_ == ReadMode::kMerge; }
@@ -298,56 +279,48 @@ class Checker {
                     ": it cannot be read, nothing is loaded");
             return;
         }
-        const picojson::object& document = root.get<picojson::object>();
-        ObjectChecker top(*this, document, at, "");
-        top.Text("PSName", display_name_);
-        Version(document, at);
-        Comments(document, at);
+        // Each root member is looked up through `top`, which so knows every name and reports the others.
+        ObjectChecker top(*this, root.get<picojson::object>(), at, "");
+        top.Text(kNameMember, display_name_);
+        Version(top.Find(kVersionMember), at);
+        Comments(top.Find(kCommentMember), at);
+        top.Find(kSchemaMember);  // names the schema for editors; the reader passes over it
         const SettingsSet defaults;
         section_ = 0;
         ForEachSection(defaults, [&](const char* name, const auto& record, const auto& members) {
-            Section(document, at, name, [&](ObjectChecker& section) { members(record, section); });
+            Section(top.Find(name), name, [&](ObjectChecker& section) { members(record, section); });
             ++section_;
         });
-        Section(document, at, kAdditionName,
+        Section(top.Find(kAdditionMember), kAdditionMember,
                 [&](ObjectChecker& tables) { AdditionTables{}(defaults.Addition.data(), tables); });
-        // The root's other members.
-        std::vector<std::string> known = {"PSName", "PSVersion", kCommentName, kSchemaMember};
-        known.insert(known.end(), sections_.begin(), sections_.end());
-        known.insert(known.end(), extra_.begin(), extra_.end());
-        for (const ValuePositions& member : at.children) {
-            if (std::find(known.begin(), known.end(), member.name) == known.end()) {
-                Unknown(member, "", known);
-            }
+        for (const std::string& extra : extra_) {
+            top.Find(extra.c_str());  // the caller's
         }
+        top.Finish();
     }
 
     void Unknown(const ValuePositions& member, const std::string& path,
                  const std::vector<std::string>& known) {
-        const std::string nearest = NearestName(member.name, known);
-        Add(member.name_at, Severity::kWarning,
-            (path.empty() ? std::string() : path + ": ") + "unknown member " + Quoted(member.name) +
-                (nearest.empty() ? "" : " (did you mean " + nearest + "?)") + ": it is ignored");
+        findings_.push_back(UnknownMember(member, path, known));
     }
 
   private:
-    void Version(const picojson::object& document, const ValuePositions& at) {
-        const auto it = document.find("PSVersion");
-        const ValuePositions* version_at = at.Member("PSVersion");
-        if (it == document.end() || !version_at) {
+    void Version(const std::optional<ObjectChecker::Present>& member, const ValuePositions& at) {
+        if (!member) {
             if (merge()) {
                 Add(at.at, Severity::kNote,
                     "forces PSVersion to " + std::to_string(kDefaultPSVersion) + " (absent)");
             }
             return;
         }
-        if (!it->second.is<double>()) {
+        const ValuePositions* version_at = member->at;
+        if (!member->value->is<double>()) {
             Add(version_at->at, Severity::kWarning,
-                "PSVersion: a number is expected, not " + KindOf(it->second) + ": it counts as absent and " +
-                    std::to_string(kDefaultPSVersion) + " is used");
+                "PSVersion: a number is expected, not " + KindOf(*member->value) +
+                    ": it counts as absent and " + std::to_string(kDefaultPSVersion) + " is used");
             return;
         }
-        const double number = it->second.get<double>();
+        const double number = member->value->get<double>();
         const auto version = static_cast<uint32_t>(ToInt32(number));
         if (const auto reasons = Int32Reasons(number); !reasons.empty()) {
             Add(version_at->at, Severity::kWarning,
@@ -359,18 +332,17 @@ class Checker {
         }
     }
 
-    void Comments(const picojson::object& document, const ValuePositions& at) {
-        const auto it = document.find(kCommentName);
-        const ValuePositions* comments_at = at.Member(kCommentName);
-        if (it == document.end() || !comments_at) {
+    void Comments(const std::optional<ObjectChecker::Present>& member, const ValuePositions& at) {
+        if (!member) {
             Stop(at.at, "PSComment is missing (every settings document needs one; [] will do)");
             return;
         }
-        if (!it->second.is<picojson::array>()) {
-            Stop(comments_at->at, "PSComment must be an array, not " + KindOf(it->second));
+        const ValuePositions* comments_at = member->at;
+        if (!member->value->is<picojson::array>()) {
+            Stop(comments_at->at, "PSComment must be an array, not " + KindOf(*member->value));
             return;
         }
-        const picojson::array& entries = it->second.get<picojson::array>();
+        const picojson::array& entries = member->value->get<picojson::array>();
         std::set<int32_t> keys;
         for (size_t i = 0; i < entries.size() && i < comments_at->children.size(); ++i) {
             const picojson::value& entry = entries[i];
@@ -414,18 +386,16 @@ class Checker {
         }
     }
 
-    void Section(const picojson::object& document, const ValuePositions& at, const char* name,
+    void Section(const std::optional<ObjectChecker::Present>& member, const char* name,
                  const std::function<void(ObjectChecker&)>& walk) {
-        const auto it = document.find(name);
-        const ValuePositions* section_at = at.Member(name);
-        if (it == document.end() || !section_at) {
+        if (!member) {
             return;
         }
-        if (!it->second.is<picojson::object>()) {
-            Stop(section_at->at, std::string(name) + " must be an object, not " + KindOf(it->second));
+        if (!member->value->is<picojson::object>()) {
+            Stop(member->at->at, std::string(name) + " must be an object, not " + KindOf(*member->value));
             return;
         }
-        ObjectChecker section(*this, it->second.get<picojson::object>(), *section_at, name);
+        ObjectChecker section(*this, member->value->get<picojson::object>(), *member->at, name);
         walk(section);
         section.Finish();
     }
@@ -489,7 +459,7 @@ void ObjectChecker::Int(const char* name, const Field& field, const IntRule& rul
         const int64_t result = Shown(Narrow<Field>(whole, rule));
         std::vector<std::string> reasons = Int32Reasons(number);
         if (result != whole) {
-            reasons.push_back(RuleText(rule, sizeof(Field) * 8));
+            reasons.push_back(DescribeRule(rule, sizeof(Field) * 8).reason);
         }
         if (!reasons.empty()) {
             std::string because;
@@ -529,7 +499,7 @@ void ObjectChecker::Unsigned(const char* name, const uint32_t& field) {
         if (static_cast<double>(result) != number) {
             checker_.Add(member->at->at, Severity::kWarning,
                          Join(path_, name) + ": " + Number(number) + " is read as " + std::to_string(result) +
-                             " (a whole number from 0 to 4294967295 is expected)");
+                             " (" + DescribeUnsignedRule().reason + ")");
         }
         Forced(name, &*member, std::to_string(result));
     } else if (member) {
@@ -542,7 +512,7 @@ void ObjectChecker::Float(const char* name, const float& field, std::optional<Fl
     const auto limited = [&](float value, std::vector<std::string>* reasons) {
         if (range && (value < range->low || value > range->high)) {
             if (reasons) {
-                reasons->push_back("the range is " + Number(range->low) + " to " + Number(range->high));
+                reasons->push_back(DescribeRule(*range).reason);
             }
             return value < range->low ? range->low : range->high;
         }
@@ -788,6 +758,14 @@ std::string NearestName(const std::string& name, const std::vector<std::string>&
     return best <= allowed && best < name.size() ? nearest : std::string();
 }
 
+Finding UnknownMember(const ValuePositions& member, const std::string& path,
+                      const std::vector<std::string>& known) {
+    const std::string nearest = NearestName(member.name, known);
+    return {member.name_at, Severity::kWarning,
+            (path.empty() ? std::string() : path + ": ") + "unknown member " + Quoted(member.name) +
+                (nearest.empty() ? "" : " (did you mean " + nearest + "?)") + ": it is ignored"};
+}
+
 DocumentCheck CheckJsonDocument(std::istream& in, ReadMode mode,
                                 const std::vector<std::string>& extra_root_members) {
     DocumentCheck check;
@@ -843,9 +821,7 @@ DocumentCheck CheckJsonDocument(std::istream& in, ReadMode mode,
         check.findings.push_back(
             {positions.trailing_at, Severity::kWarning, "text after the end of the document is ignored"});
     }
-    std::stable_sort(check.findings.begin(), check.findings.end(), [](const Finding& a, const Finding& b) {
-        return std::pair(a.at.line, a.at.column) < std::pair(b.at.line, b.at.column);
-    });
+    SortByPosition(check.findings);
     return check;
 }
 

@@ -6,23 +6,12 @@
 
 #include "settings/json/json_library.h"
 #include "settings/json/json_parse.h"
+#include "settings/model/findings.h"
 
 namespace Quorvane::Folioprint::PrintSettings::Json {
 
 // Explains how a settings document reads: every place where what the reader takes differs from what is
 // written. The reader itself stays lenient; this is for the person who wrote the file.
-
-enum class Severity {
-    kError,    // the document, or part of it, does not load
-    kWarning,  // it loads, but not as written
-    kNote,     // how it acts; not a fault
-};
-
-struct Finding {
-    TextPosition at;
-    Severity severity;
-    std::string message;
-};
 
 enum class ReadMode {
     kPlain,  // a settings file: sections start from their defaults
@@ -43,6 +32,11 @@ DocumentCheck CheckJsonDocument(std::istream& in, ReadMode mode,
 
 // The known name nearest to `name` when it is close enough to be a likely misspelling; empty otherwise.
 std::string NearestName(const std::string& name, const std::vector<std::string>& known);
+
+// The warning for a member of the object at `path` (empty: the root) that no list names, at its name:
+// "PATH: unknown member "NAME" (did you mean NEAR?): it is ignored". `known` names the object's members.
+Finding UnknownMember(const ValuePositions& member, const std::string& path,
+                      const std::vector<std::string>& known);
 
 // "a string", "an object"... for messages.
 std::string KindOf(const picojson::value& value);

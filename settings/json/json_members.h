@@ -267,6 +267,12 @@ struct AdditionTables {
     }
 };
 
+// The root's members besides the sections: the set's name, version and comments, and the Addition tables.
+inline constexpr char kNameMember[] = "PSName";
+inline constexpr char kVersionMember[] = "PSVersion";
+inline constexpr char kCommentMember[] = "PSComment";
+inline constexpr char kAdditionMember[] = "Addition";
+
 // The sections with fixed members, in reading order (Addition, read last, has tables instead).
 template <typename Impl, typename F>
 void ForEachSection(Impl& impl, F&& f) {

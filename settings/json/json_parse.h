@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "settings/json/json_library.h"
+#include "settings/model/findings.h"
 
 namespace Quorvane::Folioprint::PrintSettings::Json {
 
@@ -23,12 +23,6 @@ enum class ParseOutcome {
 // Parses one JSON value from the stream's current position, reading nothing after it. A number beyond the
 // double range throws std::overflow_error.
 ParseOutcome ParseTree(std::istream& in, picojson::value* tree);
-
-// A place in the text, 1-based; columns count characters (UTF-8 sequences), a tab counts one.
-struct TextPosition {
-    uint32_t line = 1;
-    uint32_t column = 1;
-};
 
 // Where one value of the tree starts, with its members or items in the same shape as the value.
 struct ValuePositions {

@@ -259,7 +259,7 @@ void ReadAddition(const picojson::object& object, AdditionRecord& record) {
 }
 
 void ReadComments(const Members& document, CommentTable& comments) {
-    const picojson::value* value = document.Find("PSComment");
+    const picojson::value* value = document.Find(Json::kCommentMember);
     if (!value || !value->is<picojson::array>()) {
         throw Unreadable{};
     }
@@ -297,10 +297,10 @@ uint32_t Json::ReadSettings(SettingsSet& settings, std::istream& in, bool merge)
 
     // Stored one after the other, so a failure keeps what came before it.
     try {
-        const picojson::value* name = document.Find("PSName");
+        const picojson::value* name = document.Find(Json::kNameMember);
         settings.PSName =
             name && name->is<std::string>() ? Json::ToText(name->get<std::string>()) : std::u16string();
-        const picojson::value* version = document.Find("PSVersion");
+        const picojson::value* version = document.Find(Json::kVersionMember);
         settings.PSVersion = version && version->is<double>()
                                  ? static_cast<uint32_t>(Json::ToInt32(version->get<double>()))
                                  : kDefaultPSVersion;
@@ -322,7 +322,7 @@ uint32_t Json::ReadSettings(SettingsSet& settings, std::istream& in, bool merge)
 
         AdditionRecord addition;
         FreshRecord(addition, settings.Addition.data(), merge);
-        if (const picojson::value* value = document.Find("Addition")) {
+        if (const picojson::value* value = document.Find(Json::kAdditionMember)) {
             if (!value->is<picojson::object>()) {
                 throw Unreadable{};
             }

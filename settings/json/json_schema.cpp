@@ -10,6 +10,7 @@
 
 #include "settings/json/json_member_meanings.h"
 #include "settings/json/json_members.h"
+#include "settings/json/json_rule_text.h"
 #include "settings/model/settings_set.h"
 
 namespace Quorvane::Folioprint::PrintSettings::Json {
@@ -46,10 +47,6 @@ value ClosedObject(object properties) {
                         {"additionalProperties", value(false)}});
 }
 
-std::string Range(double low, double high) {
-    return value(low).serialize() + " to " + value(high).serialize();
-}
-
 // The schema of one object's members, in the members' own order (the schema's objects sort them anyway).
 // Each member's description begins with its meaning; coded values are offered by name (`oneOf` of `const`
 // with a `title`), which editors show on hover and in completion.
@@ -66,34 +63,31 @@ class SchemaBuilder {
              std::optional<int32_t> = std::nullopt) {
         const double current =
             static_cast<double>(static_cast<std::conditional_t<sizeof(Field) == 4, int32_t, Field>>(field));
+        const RuleWords words = DescribeRule(rule, sizeof(Field) * 8);
         switch (rule.kind) {
             case IntRule::kRange: {
                 // Also the value a new set holds and writes, which the read pulls into range.
                 const double low = std::min<double>(rule.low, current);
                 const double high = std::max<double>(rule.high, current);
-                Add(name,
-                    Integer(low, high,
-                            Range(rule.low, rule.high) + "; a number outside is read as the nearest bound"));
+                Add(name, Integer(low, high, words.schema));
                 break;
             }
-            case IntRule::kLowBits: {
-                const double high = static_cast<double>((uint64_t{1} << (sizeof(Field) * 8)) - 1);
+            case IntRule::kLowBits:
                 Add(name,
-                    Integer(0, high, "0 to " + value(high).serialize() + "; the field keeps the low bits"));
+                    Integer(0, static_cast<double>((uint64_t{1} << (sizeof(Field) * 8)) - 1), words.schema));
                 break;
-            }
             case IntRule::kLow24:
-                Add(name, Integer(0, 0xFFFFFF, "0 to 16777215 (a colour); the low 24 bits are kept"));
+                Add(name, Integer(0, 0xFFFFFF, words.schema));
                 break;
             case IntRule::kJpegQuality:
-                Add(name, Integer(0, 100, "0 to 100; the low 8 bits are kept, at most 100"));
+                Add(name, Integer(0, 100, words.schema));
                 break;
             case IntRule::kFontSize:
                 Add(name, value(object{{"type", value("integer")},
                                        {"anyOf", value(array{value(object{{"const", value(0.0)}}),
                                                              value(object{{"minimum", value(8.0)},
                                                                           {"maximum", value(120.0)}})})},
-                                       {"description", value("0, or 8 to 120")}}));
+                                       {"description", value(words.schema)}}));
                 break;
         }
     }
@@ -178,8 +172,8 @@ class SchemaBuilder {
 value SettingsSchema() {
     const SettingsSet defaults;
     SchemaBuilder root;
-    root.Add("PSName", Type("string"));
-    root.Add("PSVersion", Integer(kInt32Min, kInt32Max));
+    root.Add(kNameMember, Type("string"));
+    root.Add(kVersionMember, Integer(kInt32Min, kInt32Max));
     const value pair(object{
         {"type", value("array")},
         {"prefixItems", value(array{Type("number"), Type("string")})},
@@ -187,7 +181,7 @@ value SettingsSchema() {
         {"maxItems", value(2.0)},
         {"description", value("a comment: its key (a whole number) and its text")},
     });
-    root.Add("PSComment", ArrayOf(pair));
+    root.Add(kCommentMember, ArrayOf(pair));
     // Names the schema for editors; the reader passes over it like any member it does not know.
     root.Add(kSchemaMember,
              value(object{{"type", value("string")},
@@ -196,12 +190,12 @@ value SettingsSchema() {
     ForEachSection(defaults, [&](const char* name, const auto& record, const auto& members) {
         root.Object(name, record, members);
     });
-    root.Object("Addition", defaults.Addition.data(), AdditionTables{});
+    root.Object(kAdditionMember, defaults.Addition.data(), AdditionTables{});
     object schema = root.Build().get<object>();
     schema["$schema"] = value(kSchemaDialect);
     schema["$id"] = value(kSchemaId);
     schema["title"] = value("Folioprint settings document");
-    schema["required"] = value(array{value("PSComment")});
+    schema["required"] = value(array{value(kCommentMember)});
     return value(schema);
 }
 

@@ -19,6 +19,7 @@
 
 #include "settings/json/json_library.h"
 #include "settings/json/json_members.h"
+#include "settings/json/json_string.h"
 #include "settings/json/json_values.h"
 #include "settings/model/file_signatures.h"
 #include "settings/model/settings_set.h"
@@ -65,8 +66,8 @@ class TextAppender {
     Text* text_;
 };
 
-// The library's escaping copies escape sequences with an unqualified copy(first, last, out); this is the one
-// it finds for our iterator.
+// The library's serialisation, which formats our numbers, also holds its string escaping, which copies
+// escape sequences with an unqualified copy(first, last, out); this is the one it finds for our iterator.
 TextAppender copy(const char* first, const char* last, TextAppender out) {
     return std::copy(first, last, out);
 }
@@ -74,8 +75,9 @@ TextAppender copy(const char* first, const char* last, TextAppender out) {
 // The document's text, laid out exactly as the library's indented serialisation lays out a value tree (an
 // opening bracket, each member or element on a line of its own indented by two spaces a level, commas at
 // line ends, the closing bracket on a line of its own; {} and [] when empty; a line feed after the root).
-// Numbers and string escapes are the library's own. Writing straight from the set spares building and freeing
-// the tree; the caller writes members in ascending byte order of their names, the tree's order.
+// Numbers are the library's own, string escapes as the library writes them. Writing straight from the set
+// spares building and freeing the tree; the caller writes members in ascending byte order of their names, the
+// tree's order.
 class DocumentText {
   public:
     // A point to go back to when an object turns out to have nothing to say.
@@ -187,15 +189,9 @@ class DocumentText {
     }
     [[gnu::noinline]] void Grow(size_t more) { text_.bytes.resize((text_.used + more) * 2); }
 
-    // A byte of a string; the library escapes the few that JSON or its own rules call for.
+    // A byte of a string, escaped as the library escapes it.
     void Escaped(char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F && c != '"' && c != '\\' && c != '/') {
-            Put(c);
-            return;
-        }
-        picojson::serialize_str_char<TextAppender> escape{TextAppender(&text_)};
-        escape(c);
+        Json::PutEscaped(c, Json::Escapes::kLibrary, [this](char escaped) { Put(escaped); });
     }
     void NewLine() {
         static constexpr std::string_view kLineStart = "\n                                ";
@@ -366,7 +362,7 @@ void PutTable(DocumentText& out, const char* name, const AdditionMap<T>& table, 
 void PutAddition(DocumentText& out, const AdditionRecord& record) {
     const auto every = [](const auto&) { return true; };
     const DocumentText::Mark before = out.mark();
-    out.Key("Addition");
+    out.Key(Json::kAdditionMember);
     out.Open('{');
     PutTable(out, "Bool", record.Bool, [](bool value) { return value; });
     PutTable(out, "Bool_Array", record.Bool_Array, every);
@@ -384,7 +380,7 @@ void PutAddition(DocumentText& out, const AdditionRecord& record) {
 }
 
 void PutComments(DocumentText& out, const CommentTable& comments) {
-    out.Key("PSComment");
+    out.Key(Json::kCommentMember);
     out.Open('[');
     for (const auto& [key, comment] : comments) {
         out.Element();
@@ -400,7 +396,8 @@ void PutComments(DocumentText& out, const CommentTable& comments) {
 
 // The root's members, then their order: ascending byte order of the names.
 constexpr size_t kRootMembers = 14;
-constexpr const char* kRootOthers[] = {"Addition", "PSComment", "PSName", "PSVersion"};
+constexpr const char* kRootOthers[] = {Json::kAdditionMember, Json::kCommentMember, Json::kNameMember,
+                                       Json::kVersionMember};
 
 std::array<const char*, kRootMembers> RootOrder(const SettingsSet& settings) {
     std::array<const char*, kRootMembers> names{};
@@ -420,14 +417,14 @@ void WriteDocument(const SettingsSet& settings, DocumentText& out) {
     out.Open('{');
     for (const char* name : RootOrder(settings)) {
         const std::string_view member = name;
-        if (member == "Addition") {
+        if (member == Json::kAdditionMember) {
             PutAddition(out, settings.Addition.data());
-        } else if (member == "PSComment") {
+        } else if (member == Json::kCommentMember) {
             PutComments(out, settings.PSComment);
-        } else if (member == "PSName") {
+        } else if (member == Json::kNameMember) {
             out.Key(member);
             out.String(settings.PSName);
-        } else if (member == "PSVersion") {
+        } else if (member == Json::kVersionMember) {
             out.Key(member);
             out.Number(static_cast<int32_t>(settings.PSVersion));
         } else {

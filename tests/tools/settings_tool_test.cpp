@@ -424,6 +424,32 @@ TEST_F(SettingsToolTest, CheckOfAnAdministratorFile) {
         << no_mark.out;
 }
 
+// A name written with escapes (a line feed, a quotation mark) is shown escaped as well, in the
+// administrator's own object as in the sections, so each finding stays one line an editor can place.
+TEST_F(SettingsToolTest, CheckShowsEachFindingOnOneLine) {
+    TestFolder product;
+    const std::u16string path = product.WriteFile(
+        u"administrator.ps4a",
+        JsonDocument(
+            R"("PSComment": [], "Administrator": {"a\nb\"": 1}, "General": {"c\nd": 1}, "e\rf": 1)"));
+    const ToolRun run = Tool({u"--product-dir", product.path(), u"check", path});
+    EXPECT_EQ(run.code, kExitFailed);
+    const std::string f = Utf16ToUtf8(path);
+    std::istringstream lines(run.out);
+    size_t count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        EXPECT_TRUE(line.starts_with(f + ":1:")) << line;
+    }
+    EXPECT_GE(count, 4u) << run.out;
+    EXPECT_NE(
+        run.out.find(f + ":1:37: warning: Administrator: unknown member \"a\\nb\\\"\": it is ignored\n"),
+        std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("General: unknown member \"c\\nd\": it is ignored\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("unknown member \"e\\rf\": it is ignored\n"), std::string::npos) << run.out;
+}
+
 TEST_F(SettingsToolTest, CheckExitCodes) {
     TestFolder folder;
     const std::u16string clean = folder.WriteFile(u"clean.ps4", FilledDocument());

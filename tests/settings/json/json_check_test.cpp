@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -217,6 +218,99 @@ TEST(JsonCheckTest, EachKindOfFindingAtItsPosition) {
         PrintSettings_impl settings;
         std::istringstream in("\xEF\xBB\xBF" + c.document);
         EXPECT_EQ(check.loads, settings.ReadJsonStream(in, false) == kResultOk) << all;
+    }
+}
+
+struct RepeatedCase {
+    const char* name;
+    std::string document;
+    uint32_t line;  // where the repeated name stands
+    uint32_t column;
+    std::string message;  // the warning the check gives there
+    bool merge;
+    std::function<void(const PrintSettings_impl& read, const PrintSettings_impl& before)> check;
+};
+
+// A name given twice in one object: the check says the later value replaces the earlier one, and the reader
+// keeps exactly that, for a scalar, a section object (whose earlier members are then gone, not merged),
+// a nested object, an Addition entry and the comments.
+TEST(JsonCheckTest, RepeatedMemberKeepsTheLaterValueAsTheCheckSays) {
+    const PrintSettings_impl fresh;
+    const GeneralRecord& general = fresh.General.data();
+    const RepeatedCase cases[] = {
+        {"root scalar", "{\"PSComment\": [], \"PSName\": \"first\",\n \"PSName\": \"second\"}", 2, 2,
+         "\"PSName\" is given again: this value replaces the one at 1:19", false,
+         [](const PrintSettings_impl& read, const PrintSettings_impl&) {
+             EXPECT_EQ(read.PSName, u"second");
+         }},
+        {"scalar in a section", "{\"PSComment\": [], \"General\": {\"Scale\": 50,\n \"Scale\": 200}}", 2, 2,
+         "\"Scale\" is given again: this value replaces the one at 1:31", false,
+         [](const PrintSettings_impl& read, const PrintSettings_impl&) {
+             EXPECT_EQ(read.General.data().Scale, 200u);
+         }},
+        {"section object",
+         "{\"PSComment\": [], \"General\": {\"Scale\": 50},\n \"General\": {\"Linearize\": " +
+             std::string(general.Linearize ? "false" : "true") + "}}",
+         2, 2, "\"General\" is given again: this value replaces the one at 1:19", false,
+         [&](const PrintSettings_impl& read, const PrintSettings_impl&) {
+             EXPECT_EQ(read.General.data().Scale, general.Scale);  // the earlier object's member is gone
+             EXPECT_EQ(read.General.data().Linearize, !general.Linearize);
+         }},
+        {"section object in a merging read",
+         "{\"PSComment\": [], \"General\": {\"Scale\": 50},\n \"General\": {\"PaperResolution\": 1200}}", 2,
+         2, "\"General\" is given again: this value replaces the one at 1:19", true,
+         [](const PrintSettings_impl& read, const PrintSettings_impl& before) {
+             EXPECT_EQ(read.General.data().Scale, before.General.data().Scale);  // not forced to 50
+             EXPECT_EQ(read.General.data().PaperResolution, 1200u);
+         }},
+        {"nested object",
+         "{\"PSComment\": [], \"Compression\": {\"Color\": {\"JpegQuality\": 10},\n \"Color\": "
+         "{\"JpegQuality\": "
+         "90}}}",
+         2, 2, "\"Color\" is given again: this value replaces the one at 1:35", false,
+         [](const PrintSettings_impl& read, const PrintSettings_impl&) {
+             EXPECT_EQ(read.Compression.data().Color.data().JpegQuality, 90);
+         }},
+        {"Addition entry", "{\"PSComment\": [], \"Addition\": {\"Int\": {\"k\": 1,\n \"k\": 2}}}", 2, 2,
+         "\"k\" is given again: this value replaces the one at 1:40", false,
+         [](const PrintSettings_impl& read, const PrintSettings_impl&) {
+             EXPECT_EQ(read.Addition.data().Int, (AdditionMap<int32_t>{{u"k", 2}}));
+         }},
+        {"Addition list entry removed by the later one",
+         "{\"PSComment\": [], \"Addition\": {\"Str_Array\": {\"k\": [\"a\"],\n \"k\": []}}}", 2, 2,
+         "\"k\" is given again: this value replaces the one at 1:46", false,
+         [](const PrintSettings_impl& read, const PrintSettings_impl&) {
+             EXPECT_TRUE(read.Addition.data().Str_Array.empty());
+         }},
+        {"comments", "{\"PSComment\": [[1, \"a\"]],\n \"PSComment\": [[2, \"b\"]]}", 2, 2,
+         "\"PSComment\" is given again: this value replaces the one at 1:2", false,
+         [](const PrintSettings_impl& read, const PrintSettings_impl&) {
+             EXPECT_EQ(read.PSComment, (CommentTable{{2, u"b"}}));
+         }},
+    };
+    for (const RepeatedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DocumentCheck check = Check(c.document, c.merge ? ReadMode::kMerge : ReadMode::kPlain);
+        EXPECT_TRUE(check.loads);
+        bool said = false;
+        for (const Finding& finding : check.findings) {
+            if (finding.message == c.message) {
+                said = true;
+                EXPECT_EQ(finding.at.line, c.line);
+                EXPECT_EQ(finding.at.column, c.column);
+                EXPECT_EQ(finding.severity, Severity::kWarning);
+            }
+        }
+        EXPECT_TRUE(said) << c.message;
+
+        // A merging read goes over a set that differs from the defaults where the document is silent.
+        PrintSettings_impl before;
+        PrintSettings_impl read;
+        before.General.data().Scale = 75;
+        read.General.data().Scale = 75;
+        std::istringstream in("\xEF\xBB\xBF" + c.document);
+        ASSERT_EQ(read.ReadJsonStream(in, c.merge), kResultOk);
+        c.check(read, before);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "settings/files/print_settings.h"
 #include "settings/json/json_library.h"
+#include "settings/json/json_string.h"
 #include "tests/settings/filled_settings.h"
 #include "tests/settings/json_documents.h"
 
@@ -212,6 +213,26 @@ TEST(JsonWriterTest, TextEscapesAndEncoding) {
               "caf\xC3\xA9 \xF0\x9F\x98\x80\",");
     EXPECT_EQ(LineOf(doc, "Title"), R"("Title": "before")");
     EXPECT_EQ(LineOf(doc, "Subject"), "\"Subject\": \"lone \xEF\xBF\xBD surrogate\",");
+}
+
+// The one escaper: in the library's form every byte comes out as the library writes it (the form of every
+// settings document and of the check's messages); in the required form only what JSON needs is escaped.
+// Both read back as the byte.
+TEST(JsonWriterTest, EscapesOfEveryByte) {
+    for (int i = 0; i < 256; ++i) {
+        const std::string byte(1, static_cast<char>(i));
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Json::Quoted(byte), picojson::value(byte).serialize());
+        const std::string required = Json::Quoted(byte, Json::Escapes::kRequired);
+        const bool needed = i < 0x20 || byte == "\"" || byte == "\\";
+        EXPECT_EQ(required.size() > 3, needed) << required;
+        for (const std::string& text : {Json::Quoted(byte), required}) {
+            picojson::value back;
+            EXPECT_TRUE(picojson::parse(back, text).empty()) << text;
+            EXPECT_EQ(back.is<std::string>() ? back.get<std::string>() : "", byte) << text;
+        }
+    }
+    EXPECT_EQ(Json::Quoted("a/\b\x7f\n", Json::Escapes::kRequired), "\"a/\\u0008\x7f\\n\"");
 }
 
 TEST(JsonWriterTest, CommentsInKeyOrderAndAlwaysPresent) {
