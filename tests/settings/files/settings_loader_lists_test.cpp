@@ -17,6 +17,11 @@
 #include "tests/settings/byte_writer.h"
 #include "tests/settings/catalog/settings_locations.h"
 #include "tests/settings/format_fixtures.h"
+#include "tests/settings/record_helpers.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace Quorvane::Folioprint::PrintSettings {
 namespace {
@@ -27,13 +32,7 @@ using Testing::JsonDocument;
 using Testing::SettingsLocations;
 using Testing::TestFolder;
 
-struct Record {
-    SettingsRecord r{};
-    Record() { InitSettingsRecord(&r); }
-    ~Record() { ReleaseSettingsRecord(&r); }
-    Record(const Record&) = delete;
-    Record& operator=(const Record&) = delete;
-};
+using Record = Testing::LoadedRecord;
 
 // Every version of the indexed format is read (0x20000 too, which the folder probe passes over); the words
 // beside the range and between it and the inline format's version are not settings files.
@@ -43,15 +42,15 @@ TEST(SettingsLoaderListsTest, EveryIndexedVersionAndItsNeighbours) {
     for (uint32_t version = 0x20000; version <= 0x20005; ++version) {
         const std::u16string path = folder.WriteFile(u"v.bin", Testing::IndexedFile(version).Build().str());
         Record record;
-        EXPECT_NE(SettingsFileLoader(path.c_str(), record.r), kNotLoaded) << std::hex << version;
-        EXPECT_EQ(FieldText(record.r.FilePath), path) << std::hex << version;
+        EXPECT_NE(SettingsFileLoader(path.c_str(), record.record), kNotLoaded) << std::hex << version;
+        EXPECT_EQ(FieldText(record.record.FilePath), path) << std::hex << version;
     }
     for (const uint32_t version : {0x1FFFFu, 0x20006u, 0x20007u, 0x20008u, 0x2000Au, 0x30001u, 0x10001u}) {
         const std::u16string path =
             folder.WriteFile(u"v.bin", Testing::ByteWriter().U32(version).Zeros(4096).str());
         Record record;
-        EXPECT_EQ(SettingsFileLoader(path.c_str(), record.r), kNotLoaded) << std::hex << version;
-        EXPECT_EQ(FieldText(record.r.FilePath), u"") << std::hex << version;
+        EXPECT_EQ(SettingsFileLoader(path.c_str(), record.record), kNotLoaded) << std::hex << version;
+        EXPECT_EQ(FieldText(record.record.FilePath), u"") << std::hex << version;
     }
 }
 
@@ -120,7 +119,7 @@ TEST(SettingsLoaderListsTest, EveryLoadingEntryPointRefusesADevicePath) {
         {"SettingsFileLoader",
          [](const std::u16string& path) {
              Record record;
-             return SettingsFileLoader(path.c_str(), record.r) == kLoaded;
+             return SettingsFileLoader(path.c_str(), record.record) == kLoaded;
          }},
         {"SettingsFileStream::Open",
          [](const std::u16string& path) { return SettingsFileStream::Open(path).IsOpen(); }},
@@ -161,6 +160,32 @@ TEST(SettingsLoaderListsTest, EveryLoadingEntryPointRefusesADevicePath) {
             << entry.name << " with " << Utf16ToUtf8(InDeviceNamespace(file));
     }
 }
+
+#ifdef _WIN32
+// A bare profile name is looked up in the system's colour folder as it stands and with each profile
+// extension; a file with any other extension is not a profile of that name.
+TEST(SettingsLoaderListsTest, EveryProfileExtensionInTheColourFolder) {
+    std::u16string folder;
+    ASSERT_EQ(GetColorDirectory(&folder), 0);
+    ::CreateDirectoryW(reinterpret_cast<const wchar_t*>(folder.c_str()), nullptr);
+    struct Case {
+        const char16_t* extension;
+        bool found;
+    };
+    for (const Case c : {Case{u"", true}, Case{u".icc", true}, Case{u".icm", true}, Case{u".icx", false},
+                         Case{u".ic", false}, Case{u".icc.bak", false}}) {
+        const std::u16string file = folder + u"folio-lists-profile" + c.extension;
+        HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t*>(file.c_str()), GENERIC_WRITE, 0, nullptr,
+                                 CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        ::CloseHandle(h);
+        std::u16string out = u"untouched";
+        EXPECT_EQ(ResolveColorProfile(u"folio-lists-profile", &out), 0);
+        EXPECT_EQ(Utf16ToUtf8(out), c.found ? Utf16ToUtf8(file) : "") << Utf16ToUtf8(c.extension);
+        ::DeleteFileW(reinterpret_cast<const wchar_t*>(file.c_str()));
+    }
+}
+#endif
 
 }  // namespace
 }  // namespace Quorvane::Folioprint::PrintSettings

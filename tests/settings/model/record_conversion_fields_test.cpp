@@ -21,6 +21,7 @@
 #include "settings/model/member_count.h"
 #include "settings/model/record_conversion.h"
 #include "tests/settings/filled_settings.h"
+#include "tests/settings/record_helpers.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 namespace {
@@ -128,15 +129,7 @@ Members MembersOf(const PrintSettings_impl& settings) {
     return out;
 }
 
-// A record as its users hold it: zero-filled (the fields InitSettingsRecord leaves alone included),
-// initialised, and released at the end.
-struct Record {
-    SettingsRecord r{};
-    Record() { InitSettingsRecord(&r); }
-    ~Record() { ReleaseSettingsRecord(&r); }
-    Record(const Record&) = delete;
-    Record& operator=(const Record&) = delete;
-};
+using Record = Testing::LoadedRecord;
 
 // The filled set of the other tests, with the few members it sets to a value the record cannot carry
 // (a code the record stores as a flag, a position it encodes otherwise) or to the initialised record's
@@ -251,7 +244,7 @@ class SettingsRoundTripTest : public ::testing::Test {
         // What a member reads as when its line in SettingsToRecord is missing: the initialised record's.
         Record initial;
         PrintSettings_impl from_initial;
-        RecordToSettings(from_initial, initial.r);
+        RecordToSettings(from_initial, initial.record);
         from_initial_ = MembersOf(from_initial);
     }
 
@@ -278,9 +271,9 @@ TEST_F(SettingsRoundTripTest, EveryMemberComesBackThroughTheRecord) {
     PrintSettings_impl filled;
     FillForTheRecord(filled);
     Record record;
-    SettingsToRecord(filled, &record.r);
+    SettingsToRecord(filled, &record.record);
     PrintSettings_impl back;
-    RecordToSettings(back, record.r);
+    RecordToSettings(back, record.record);
     const Members got = MembersOf(back);
 
     for (const auto& [path, value] : filled_) {
@@ -662,20 +655,20 @@ TEST(RecordRoundTripTest, EveryFieldComesBackThroughTheSettings) {
     static_assert(OffsetsAscend(kRecordRows), "rows in the order of the record's fields");
 
     Record filled;
-    FillRecord(filled.r);
-    const Members given = FieldsOf(filled.r);
+    FillRecord(filled.record);
+    const Members given = FieldsOf(filled.record);
     Record initial;
-    const Members initial_fields = FieldsOf(initial.r);
+    const Members initial_fields = FieldsOf(initial.record);
     // What a field reads as when its line in RecordToSettings is missing: what a default set writes.
     Record from_defaults;
-    SettingsToRecord(PrintSettings_impl{}, &from_defaults.r);
-    const Members default_fields = FieldsOf(from_defaults.r);
+    SettingsToRecord(PrintSettings_impl{}, &from_defaults.record);
+    const Members default_fields = FieldsOf(from_defaults.record);
 
     PrintSettings_impl settings;
-    RecordToSettings(settings, filled.r);
+    RecordToSettings(settings, filled.record);
     Record back;
-    SettingsToRecord(settings, &back.r);
-    const Members got = FieldsOf(back.r);
+    SettingsToRecord(settings, &back.record);
+    const Members got = FieldsOf(back.record);
 
     for (const RecordRow& row : kRecordRows) {
         const std::string& value = given.at(row.name);
