@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "settings/json/json_string.h"
 #include "settings/model/fixed_text.h"
+#include "settings/model/member_count.h"
 
 namespace Quorvane::Folioprint::Tools {
 
@@ -281,39 +282,9 @@ constexpr RecordField kFields[] = {
 #undef FOLIO_FIELD_AS
 
 // The table is complete exactly when it has a row for every member of the record and its rows follow the
-// record's order. The members are counted as the number of braced initialisers the record accepts.
-struct AnyMember {
-    template <typename T>
-    operator T() const;
-};
-
-template <typename T, size_t... Index>
-constexpr bool AcceptsInitialisers(std::index_sequence<Index...>) {
-    return requires {
-        T{{(static_cast<void>(Index), AnyMember{})}...};
-    };
-}
-
-template <typename T, size_t Count = 0>
-constexpr size_t MemberCount() {
-    if constexpr (AcceptsInitialisers<T>(std::make_index_sequence<Count + 1>{})) {
-        return MemberCount<T, Count + 1>();
-    } else {
-        return Count;
-    }
-}
-
-constexpr bool InRecordOrder() {
-    for (size_t i = 1; i < std::size(kFields); ++i) {
-        if (kFields[i].offset <= kFields[i - 1].offset) {
-            return false;
-        }
-    }
-    return true;
-}
-
-static_assert(std::size(kFields) == MemberCount<R>(), "one row per field of the record");
-static_assert(InRecordOrder(), "rows in the order of the record's fields");
+// record's order.
+static_assert(std::size(kFields) == PrintSettings::MemberCount<R>(), "one row per field of the record");
+static_assert(PrintSettings::OffsetsAscend(kFields), "rows in the order of the record's fields");
 
 std::string_view NameAt(size_t offset) {
     for (const RecordField& field : kFields) {

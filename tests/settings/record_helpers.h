@@ -13,9 +13,10 @@
 
 namespace Quorvane::Folioprint::Testing {
 
-// A record as the loader hands it to a reader: initialised, and released when the test ends.
+// A record as the loader hands it to a reader: initialised (the fields initialisation leaves alone zero),
+// and released when the test ends.
 struct LoadedRecord {
-    PrintSettings::SettingsRecord record;
+    PrintSettings::SettingsRecord record{};
     LoadedRecord() { PrintSettings::InitSettingsRecord(&record); }
     ~LoadedRecord() { PrintSettings::ReleaseSettingsRecord(&record); }
     LoadedRecord(const LoadedRecord&) = delete;

@@ -60,4 +60,12 @@ std::string JsonDocument(const std::string& members) {
     return "\xEF\xBB\xBF{" + members + "}";
 }
 
+std::u16string InDeviceNamespace(const std::u16string& path) {
+#ifdef _WIN32
+    return u"\\\\.\\" + path;
+#else
+    return u"//." + path;
+#endif
+}
+
 }  // namespace Quorvane::Folioprint::Testing

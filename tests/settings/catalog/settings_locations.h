@@ -31,4 +31,8 @@ class SettingsLocations {
 std::string HeaderWord(uint32_t word);
 std::string JsonDocument(const std::string& members);
 
+// A path in the device namespace that leads to the same file as `path` (a full path): "\\.\C:\..." on
+// Windows, "//./..." elsewhere, where the system reads it as the plain path.
+std::u16string InDeviceNamespace(const std::u16string& path);
+
 }  // namespace Quorvane::Folioprint::Testing
