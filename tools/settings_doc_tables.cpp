@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "settings/json/json_member_meanings.h"
 #include "settings/json/json_members.h"
+#include "settings/model/file_signatures.h"
 #include "settings/model/print_settings.h"
 
 namespace Quorvane::Folioprint::Tools {
@@ -312,7 +313,7 @@ std::string Markdown(const std::vector<Table>& tables) {
 std::string SettingsMemberTables() {
     // A plain read of a document holding every section object and every nested object, all empty.
     PrintSettings_impl read;
-    std::string json = "\xEF\xBB\xBF{\"PSComment\":[]";
+    std::string json = std::string(kByteOrderMark) + "{\"PSComment\":[]";
     const SkeletonWriter skeleton(&json);
     PrintSettings::Json::ForEachSection(read, [&](const char* section, auto& record, const auto& members) {
         skeleton.Open(section);
