@@ -29,26 +29,9 @@ using Quorvane::Folioprint::Platform::RegistryStore;
 using Quorvane::Folioprint::Platform::ToU16;
 using Quorvane::Folioprint::Platform::ToWide;
 
-namespace Quorvane::Folioprint {
-
-ServerLockHolder::~ServerLockHolder() {
-    if (raised_) {
-        GetServerLockCount().Lower();
-    }
-}
-
-void ServerLockHolder::RaiseServerLock() {
-    if (!raised_) {
-        GetServerLockCount().Raise();
-        raised_ = true;
-    }
-}
-
-}  // namespace Quorvane::Folioprint
-
 namespace {
 
-constexpr size_t kPathChars = 260;  // fixed path buffers, terminating zero included
+using Platform::kPathCapacity;  // fixed path and printer-name buffers, terminating zero included
 
 // What IsPrintFinished answers (the add-on's own numbers, in the type library's description).
 enum PrintState : SHORT {
@@ -291,10 +274,10 @@ HRESULT Czelk_AddonHelper::DocProp(LONGLONG parent_window) {
     const PropertiesDialogTurn turn;
     return Guarded([&] {
         const std::wstring printer = PrinterOf(selector_);
-        if (printer.size() >= kPathChars) {
+        if (printer.size() >= kPathCapacity) {
             return S_FALSE;
         }
-        wchar_t name[kPathChars] = {};
+        wchar_t name[kPathCapacity] = {};
         std::wmemcpy(name, printer.data(), printer.size());
         PRINTER_DEFAULTSW defaults{nullptr, nullptr, PRINTER_ACCESS_USE};
         unique_hprinter handle;
@@ -434,15 +417,15 @@ HRESULT Czelk_AddonHelper::NP2FP(BSTR settings_name, BSTR* full_path) {
     return Guarded([&] {
         const std::wstring name = ArgumentText(settings_name);
         resolved.Set(name);
-        if (name.size() >= kPathChars) {
+        if (name.size() >= kPathCapacity) {
             return S_FALSE;  // does not fit: not found
         }
-        char16_t buffer[kPathChars] = {};
+        char16_t buffer[kPathCapacity] = {};
         std::copy(name.begin(), name.end(), buffer);
-        if (!ResolveSettingsPath(buffer, kPathChars)) {
+        if (!ResolveSettingsPath(buffer, kPathCapacity)) {
             return S_FALSE;
         }
-        buffer[kPathChars - 1] = u'\0';
+        buffer[kPathCapacity - 1] = u'\0';
         resolved.Set(ToWide(buffer));
         return S_OK;
     });

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "platform/device_path.h"
+#include "platform/files.h"
 
 namespace Quorvane::Folioprint {
 
 namespace {
 
-constexpr size_t kPathChars = 260;  // a path buffer, terminating zero included
 constexpr std::wstring_view kExtension = L".pdf";
 
 // The colon of a drive letter ("C:"), the only one a file path may hold.
@@ -23,7 +23,7 @@ bool IsDriveColon(std::wstring_view path, size_t at) {
 }  // namespace
 
 bool IsPdfPathToOpen(std::wstring_view path) {
-    if (path.size() <= kExtension.size() || path.size() >= kPathChars) {
+    if (path.size() <= kExtension.size() || path.size() >= Platform::kPathCapacity) {
         return false;
     }
     const size_t colon = path.find(L':');

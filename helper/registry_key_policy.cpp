@@ -4,37 +4,62 @@
 
 #include <windows.h>
 
+#include <string_view>
 #include <vector>
+
+#include "platform/win32/wide_text.h"
+#include "settings/catalog/product_key.h"
 
 namespace Quorvane::Folioprint {
 
 namespace {
 
-bool EqualNoCase(const std::wstring& a, const wchar_t* b) {
-    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b, -1, TRUE) == CSTR_EQUAL;
+bool EqualNoCase(std::wstring_view a, std::wstring_view b) {
+    return ::CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(), static_cast<int>(b.size()),
+                                  TRUE) == CSTR_EQUAL;
 }
 
-std::vector<std::wstring> KeyComponents(const std::wstring& key) {
-    std::vector<std::wstring> components;
+std::vector<std::wstring_view> KeyComponents(std::wstring_view key) {
+    std::vector<std::wstring_view> components;
     size_t start = 0;
     for (;;) {
         const size_t end = key.find(L'\\', start);
-        components.push_back(key.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start));
-        if (end == std::wstring::npos) {
+        components.push_back(
+            key.substr(start, end == std::wstring_view::npos ? std::wstring_view::npos : end - start));
+        if (end == std::wstring_view::npos) {
             return components;
         }
         start = end + 1;
     }
 }
 
+const std::vector<std::wstring_view>& ProductKeyComponents() {
+    static const std::vector<std::wstring_view> components = KeyComponents(Platform::AsWideView(kProductKey));
+    return components;
+}
+
+// The first `count` components of `parts` are those of the product key, letter case ignored.
+bool StartsLikeProductKey(const std::vector<std::wstring_view>& parts, size_t count) {
+    const std::vector<std::wstring_view>& product = ProductKeyComponents();
+    if (parts.size() < count || product.size() < count) {
+        return false;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (!EqualNoCase(parts[i], product[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 bool IsAddonKey(const std::wstring& key) {
-    const std::vector<std::wstring> parts = KeyComponents(key);
-    if (parts.size() < 3 || !EqualNoCase(parts[0], L"Software") || !EqualNoCase(parts[1], L"Quorvane")) {
+    const std::vector<std::wstring_view> parts = KeyComponents(key);
+    if (parts.size() <= kMakerKeyComponents || !StartsLikeProductKey(parts, kMakerKeyComponents)) {
         return false;
     }
-    for (const std::wstring& part : parts) {
+    for (const std::wstring_view part : parts) {
         if (part.empty()) {
             return false;
         }
@@ -43,9 +68,9 @@ bool IsAddonKey(const std::wstring& key) {
 }
 
 bool IsProductDirValue(const std::wstring& key, const std::wstring& name) {
-    const std::vector<std::wstring> parts = KeyComponents(key);
-    return parts.size() == 4 && EqualNoCase(parts[2], L"Folioprint") && EqualNoCase(parts[3], L"7.5") &&
-           EqualNoCase(name, L"PdfDllPath");
+    const std::vector<std::wstring_view> parts = KeyComponents(key);
+    return parts.size() == ProductKeyComponents().size() && StartsLikeProductKey(parts, parts.size()) &&
+           EqualNoCase(name, Platform::AsWideView(kProductDirValue));
 }
 
 }  // namespace Quorvane::Folioprint

@@ -1,4 +1,4 @@
-// The process-wide server lock count: the installed counter, or the plain default.
+// The process-wide server lock count (the installed counter, or the plain default) and its holder.
 
 #include "helper/server_lock.h"
 
@@ -21,6 +21,19 @@ void SetServerLockCount(ServerLockCount* counter) {
 
 ServerLockCount& GetServerLockCount() {
     return g_installed ? *g_installed : DefaultServerLockCount();
+}
+
+ServerLockHolder::~ServerLockHolder() {
+    if (raised_) {
+        GetServerLockCount().Lower();
+    }
+}
+
+void ServerLockHolder::RaiseServerLock() {
+    if (!raised_) {
+        GetServerLockCount().Raise();
+        raised_ = true;
+    }
 }
 
 }  // namespace Quorvane::Folioprint

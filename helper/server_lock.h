@@ -33,4 +33,16 @@ ServerLockCount& GetServerLockCount();
 // The default counter, for tests that watch it.
 SimpleServerLockCount& DefaultServerLockCount();
 
+// Raises the server's lock count once and gives it back when the object is gone, after every member: the
+// helper object's base.
+class ServerLockHolder {
+  protected:
+    ServerLockHolder() = default;
+    ~ServerLockHolder();
+    void RaiseServerLock();
+
+  private:
+    bool raised_ = false;
+};
+
 }  // namespace Quorvane::Folioprint

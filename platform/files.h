@@ -20,6 +20,15 @@ inline constexpr char16_t kPathSeparator = u'\\';
 inline constexpr char16_t kPathSeparator = u'/';
 #endif
 
+// The fixed path buffers that the product's records, the driver and the settings lookup share: 260 units
+// with the terminating zero, so a path that fits holds at most 259.
+inline constexpr size_t kPathCapacity = 260;
+
+// True when `path` fits such a buffer with its terminator.
+inline constexpr bool FitsPathBuffer(std::u16string_view path) {
+    return path.size() < kPathCapacity;
+}
+
 // A path the file system can take as given: not empty, and no zero that would end it early and name
 // another file.
 inline bool IsUsablePath(std::u16string_view path) {
@@ -117,5 +126,8 @@ OpenFault OpenFaultFor(std::u16string_view path);
 std::optional<std::u16string> RoamingAppDataFolder();
 // The settings tool's --appdata: when set, RoamingAppDataFolder answers it. An empty text removes it.
 void SetRoamingAppDataFolderOverride(std::u16string folder);
+// Each platform's own answer, without the override: the shell's folder on Windows, XDG_CONFIG_HOME or
+// ~/.config elsewhere.
+std::optional<std::u16string> SystemRoamingAppDataFolder();
 
 }  // namespace Quorvane::Folioprint::Platform

@@ -50,7 +50,4 @@ class ServerModule final : public ServerLockCount {
     CAddonHelperClassFactory factory_;
 };
 
-// The program's own full path.
-[[nodiscard]] std::wstring ModulePath();
-
 }  // namespace Quorvane::Folioprint::Server

@@ -24,6 +24,7 @@
 #include "platform/text.h"
 #include "platform/win32/com_apartment.h"
 #include "platform/win32/processes.h"
+#include "platform/win32/program_path.h"
 #include "platform/win32/unique_resource.h"
 #include "settings/files/print_settings.h"
 
@@ -70,17 +71,6 @@ const char* Outcome(HRESULT result) {
 
 long Milliseconds(Clock::duration elapsed) {
     return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
-}
-
-std::wstring ProgramFolder() {
-    std::vector<wchar_t> buffer(MAX_PATH);
-    DWORD length = 0;
-    while ((length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()))) ==
-           buffer.size()) {
-        buffer.resize(buffer.size() * 2);
-    }
-    std::wstring path(buffer.data(), length);
-    return path.substr(0, path.rfind(L'\\') + 1);
 }
 
 std::wstring DefaultSampleFolder() {
@@ -332,7 +322,7 @@ class Session {
 
 int wmain(int argc, wchar_t** argv) {
     std::wstring folder = DefaultSampleFolder();
-    std::wstring driver = ProgramFolder() + L"driver-sim.exe";
+    std::wstring driver = Platform::ThisProgramFolder() + L"driver-sim.exe";
     for (int i = 1; i < argc; ++i) {
         const std::wstring argument = argv[i];
         if (argument == L"--folder" && i + 1 < argc) {

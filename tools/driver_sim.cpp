@@ -10,6 +10,7 @@
 #include <cwchar>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "helper/job_record.h"
 #include "platform/text.h"
@@ -74,59 +75,69 @@ void Print(const ZELK_COMMON_MMF& record) {
     std::fflush(stdout);
 }
 
-}  // namespace
-
-int wmain(int argc, wchar_t** argv) {
+// What the command line asks for, read in full before anything is opened.
+struct Options {
     std::wstring printer = kDefaultPrinterName;
-    std::wstring user;
+    std::wstring user;  // empty: the current user
     bool create = true;
     unsigned long version = kCommonMmfVersion;
     unsigned long flags = 0;
     bool finish = false;
     unsigned long finish_value = 1;
     unsigned long hold = 0;
+};
 
+enum class ParseResult { kRun, kHelp, kBadArgument };
+
+// Reads the arguments in order into `options`; stops at --help, or at the first argument it cannot take,
+// which goes to `bad`.
+[[nodiscard]] ParseResult ParseOptions(int argc, wchar_t** argv, Options* options, std::wstring* bad) {
     for (int i = 1; i < argc; ++i) {
         const std::wstring arg = argv[i];
         const bool has_value = i + 1 < argc;
         if (arg == L"--help" || arg == L"-h" || arg == L"/?") {
-            std::fputs(kUsage, stdout);
-            return kExitOk;
+            return ParseResult::kHelp;
         } else if (arg == L"--printer" && has_value) {
-            printer = argv[++i];
+            options->printer = argv[++i];
         } else if (arg == L"--user" && has_value) {
-            user = argv[++i];
+            options->user = argv[++i];
         } else if (arg == L"--no-create") {
-            create = false;
-        } else if (arg == L"--version" && has_value && ParseNumber(argv[i + 1], &version)) {
+            options->create = false;
+        } else if (arg == L"--version" && has_value && ParseNumber(argv[i + 1], &options->version)) {
             ++i;
-        } else if (arg == L"--flags" && has_value && ParseNumber(argv[i + 1], &flags)) {
+        } else if (arg == L"--flags" && has_value && ParseNumber(argv[i + 1], &options->flags)) {
             ++i;
         } else if (arg == L"--finish") {
-            finish = true;
+            options->finish = true;
         } else if (arg.rfind(kFinishWith, 0) == 0 &&
-                   ParseNumber(arg.substr(kFinishWith.size()), &finish_value)) {
-            finish = true;
-        } else if (arg == L"--hold" && has_value && ParseNumber(argv[i + 1], &hold)) {
+                   ParseNumber(arg.substr(kFinishWith.size()), &options->finish_value)) {
+            options->finish = true;
+        } else if (arg == L"--hold" && has_value && ParseNumber(argv[i + 1], &options->hold)) {
             ++i;
         } else {
-            std::fprintf(stderr, "driver-sim: bad argument: %s\n%s", Utf8(arg).c_str(), kUsage);
-            return kExitUsage;
+            *bad = arg;
+            return ParseResult::kBadArgument;
         }
     }
-    if (printer.empty() || (user.empty() && !ReadCommonMmfUserName(&user))) {
+    return ParseResult::kRun;
+}
+
+// Opens (or creates) the record the options name, prints it, sets the print-finished field when asked
+// and prints it again after the hold; answers the exit code.
+int Run(Options options) {
+    if (options.printer.empty() || (options.user.empty() && !ReadCommonMmfUserName(&options.user))) {
         std::fputs("driver-sim: no printer or user name\n", stderr);
         return kExitUsage;
     }
     std::wstring name;
-    if (!FormCommonMmfName(printer, user, &name)) {
+    if (!FormCommonMmfName(options.printer, options.user, &name)) {
         std::fputs("driver-sim: the section name would be longer than 259 characters\n", stderr);
         return kExitUsage;
     }
     std::printf("section: %s\n", Utf8(name).c_str());
 
     Platform::unique_handle existing;  // held while the record is opened, so it cannot vanish meanwhile
-    if (!create) {
+    if (!options.create) {
         existing.reset(::OpenFileMappingW(FILE_MAP_READ, FALSE, name.c_str()));
         if (!existing) {
             std::printf("state: absent\n");
@@ -142,19 +153,38 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("state: %s\n", mmf.created() ? "created" : "opened");
     if (mmf.created()) {
         InitCommonMmf(record);
-        record->version = static_cast<uint32_t>(version);
-        record->flags = static_cast<uint32_t>(flags);
+        record->version = static_cast<uint32_t>(options.version);
+        record->flags = static_cast<uint32_t>(options.flags);
     }
     // A record of a version the driver refuses is not its to write: --finish leaves it alone.
     const bool refused = record->version < kCommonMmfVersion;
-    if (finish && !refused) {
-        *static_cast<volatile uint32_t*>(&record->printFinished) = static_cast<uint32_t>(finish_value);
+    if (options.finish && !refused) {
+        *static_cast<volatile uint32_t*>(&record->printFinished) =
+            static_cast<uint32_t>(options.finish_value);
     }
     Print(*record);
-    if (hold > 0) {
-        ::Sleep(hold);
-        std::printf("after %lu ms:\n", hold);
+    if (options.hold > 0) {
+        ::Sleep(options.hold);
+        std::printf("after %lu ms:\n", options.hold);
         Print(*record);
     }
     return refused ? kExitOldRecord : kExitOk;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    Options options;
+    std::wstring bad;
+    switch (ParseOptions(argc, argv, &options, &bad)) {
+        case ParseResult::kHelp:
+            std::fputs(kUsage, stdout);
+            return kExitOk;
+        case ParseResult::kBadArgument:
+            std::fprintf(stderr, "driver-sim: bad argument: %s\n%s", Utf8(bad).c_str(), kUsage);
+            return kExitUsage;
+        case ParseResult::kRun:
+            break;
+    }
+    return Run(std::move(options));
 }

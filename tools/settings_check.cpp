@@ -19,6 +19,7 @@
 #include "settings/json/json_check.h"
 #include "settings/json/json_library.h"
 #include "settings/json/json_string.h"
+#include "settings/model/file_signatures.h"
 #include "tools/binary_check.h"
 #include "tools/settings_tool.h"
 
@@ -33,16 +34,6 @@ using PrintSettings::Json::DocumentCheck;
 using PrintSettings::Json::KindOf;
 using PrintSettings::Json::ReadMode;
 using PrintSettings::Json::ValuePositions;
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-std::filesystem::path NativePath(const std::u16string& path) {
-#ifdef _WIN32
-    return std::filesystem::path(std::wstring(path.begin(), path.end()));
-#else
-    return std::filesystem::path(Platform::Utf16ToUtf8(path));
-#endif
-}
 
 bool ReadWholeFile(const std::u16string& path, std::string* bytes) {
     Platform::ReadOnlyFile file = Platform::ReadOnlyFile::Open(path);
@@ -81,7 +72,8 @@ Finding WhereApplied(const std::u16string& path, TextPosition at) {
                 "not applied: no machine-wide product directory is configured, and the administrator file is "
                 "read only from there"};
     }
-    if (std::filesystem::equivalent(NativePath(path), NativePath(applied_path), error)) {
+    if (std::filesystem::equivalent(Platform::ToFilesystemPath(path),
+                                    Platform::ToFilesystemPath(applied_path), error)) {
         return {at, Severity::kNote,
                 "applied: this is the administrator file of the machine product directory (" +
                     Platform::Utf16ToUtf8(applied_path) + "), read over every JSON settings document loaded"};

@@ -13,6 +13,7 @@
 #include "settings/json/json_member_meanings.h"
 #include "settings/json/json_members.h"
 #include "settings/json/json_rule_text.h"
+#include "settings/model/file_signatures.h"
 
 namespace Quorvane::Folioprint::Tools {
 
@@ -298,7 +299,7 @@ std::string Markdown(const std::vector<Table>& tables) {
 std::string SettingsMemberTables() {
     // A plain read of a document holding every section object and every nested object, all empty.
     PrintSettings_impl read;
-    std::string json = "\xEF\xBB\xBF{\"PSComment\":[]";
+    std::string json = std::string(kByteOrderMark) + "{\"PSComment\":[]";
     const SkeletonWriter skeleton(&json);
     PrintSettings::Json::ForEachSection(read, [&](const char* section, auto& record, const auto& members) {
         skeleton.Open(section);

@@ -8,12 +8,12 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <system_error>
 #include <thread>
 #include <utility>
 
 #include "platform/device_path.h"
+#include "platform/environment.h"
 #include "platform/text.h"
 
 namespace Quorvane::Folioprint::Platform {
@@ -168,28 +168,12 @@ void ReadOnlyFile::Close() noexcept {
     size_unknown_ = false;
 }
 
-namespace {
-
-std::u16string& RoamingAppDataFolderOverride() {
-    static std::u16string folder;
-    return folder;
-}
-
-}  // namespace
-
-void SetRoamingAppDataFolderOverride(std::u16string folder) {
-    RoamingAppDataFolderOverride() = std::move(folder);
-}
-
-std::optional<std::u16string> RoamingAppDataFolder() {
-    if (!RoamingAppDataFolderOverride().empty()) {
-        return RoamingAppDataFolderOverride();
+std::optional<std::u16string> SystemRoamingAppDataFolder() {
+    if (std::u16string config = ReadEnvironmentText("XDG_CONFIG_HOME"); !config.empty()) {
+        return config;
     }
-    if (const char* config = std::getenv("XDG_CONFIG_HOME"); config && *config) {
-        return Utf8ToUtf16(config);
-    }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return Utf8ToUtf16(std::string(home) + "/.config");
+    if (const std::u16string home = ReadEnvironmentText("HOME"); !home.empty()) {
+        return home + u"/.config";
     }
     return std::nullopt;
 }

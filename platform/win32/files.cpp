@@ -250,23 +250,7 @@ void ReadOnlyFile::Close() noexcept {
     size_unknown_ = false;
 }
 
-namespace {
-
-std::u16string& RoamingAppDataFolderOverride() {
-    static std::u16string folder;
-    return folder;
-}
-
-}  // namespace
-
-void SetRoamingAppDataFolderOverride(std::u16string folder) {
-    RoamingAppDataFolderOverride() = std::move(folder);
-}
-
-std::optional<std::u16string> RoamingAppDataFolder() {
-    if (!RoamingAppDataFolderOverride().empty()) {
-        return RoamingAppDataFolderOverride();
-    }
+std::optional<std::u16string> SystemRoamingAppDataFolder() {
     wchar_t folder[MAX_PATH] = {};
     if (!::SHGetSpecialFolderPathW(nullptr, folder, CSIDL_APPDATA, FALSE)) {
         return std::nullopt;

@@ -4,15 +4,9 @@
 
 #include "platform/registry_value.h"
 #include "settings/catalog/product_dir.h"
+#include "settings/catalog/product_key.h"
 
 namespace Quorvane::Folioprint {
-
-namespace {
-
-constexpr char16_t kProductKey[] = u"SOFTWARE\\Quorvane\\Folioprint\\7.5\\";
-constexpr char16_t kProductDirValue[] = u"PdfDllPath";
-
-}  // namespace
 
 std::u16string ReadConfiguredProductDir(bool machine_only) {
     using Platform::ConfigurationHive;

@@ -18,9 +18,12 @@ namespace {
 
 using Platform::kPathSeparator;
 
-// Fixed buffers of the settings lookup, in units with the terminating zero.
-constexpr size_t kPathCapacity = 260;
-constexpr size_t kUserFolderCapacity = 261;
+using Platform::kPathCapacity;
+
+// Fixed buffers of the settings lookup beside the path buffer, in units with the terminating zero: the
+// user's folder is created when it fits one unit more than a path (before its separator is appended), and
+// a name is resolved from a buffer of 512.
+constexpr size_t kUserFolderCapacity = kPathCapacity + 1;
 constexpr size_t kResolveCapacity = 512;
 
 // The extensions tried, each over all folders before the next.

@@ -23,7 +23,6 @@ namespace Quorvane::Folioprint::PrintSettings {
 
 namespace {
 
-constexpr size_t kMaxPathUnits = 259;       // a path buffer of 260 with its terminator
 constexpr size_t kMaxCandidateUnits = 511;  // a candidate buffer of 512 with its terminator
 
 // Another process may hold the file for a moment (the driver writing it): after the first attempt, wait
@@ -108,7 +107,7 @@ int32_t ResolveColorProfile(std::u16string_view name, std::u16string* path) {
     }
     // A name or candidate that does not fit a path buffer is never cut into a different path.
     if (Platform::PathExists(name)) {
-        if (name.size() <= kMaxPathUnits) {
+        if (Platform::FitsPathBuffer(name)) {
             path->assign(name);
         }
         return 0;
@@ -119,7 +118,7 @@ int32_t ResolveColorProfile(std::u16string_view name, std::u16string* path) {
     for (const char16_t* extension : {u"", u".icc", u".icm"}) {
         const std::u16string candidate = base + extension;
         if (candidate.size() <= kMaxCandidateUnits && Platform::PathExists(candidate)) {
-            if (candidate.size() <= kMaxPathUnits) {
+            if (Platform::FitsPathBuffer(candidate)) {
                 *path = candidate;
             }
             return 0;

@@ -9,17 +9,6 @@
 
 namespace Quorvane::Folioprint {
 
-namespace {
-
-// The search folder, the pattern and each candidate live in 260-unit buffers (terminator included).
-constexpr size_t kPathCapacity = 260;
-
-bool FitsPath(const std::u16string& path) {
-    return path.size() < kPathCapacity;
-}
-
-}  // namespace
-
 SettingsSearch::SettingsSearch(Trace trace) : trace_(std::move(trace)) {}
 
 std::optional<SettingsFileEntry> SettingsSearch::First(std::u16string_view folder) {
@@ -29,8 +18,9 @@ std::optional<SettingsFileEntry> SettingsSearch::First(std::u16string_view folde
     if (folder_.empty() || folder_.back() != Platform::kPathSeparator) {
         folder_.push_back(Platform::kPathSeparator);
     }
+    // The pattern and each candidate live in path buffers.
     const std::u16string pattern = folder_ + u"*.*";
-    if (!FitsPath(pattern) || Platform::IsDevicePath(folder_)) {
+    if (!Platform::FitsPathBuffer(pattern) || Platform::IsDevicePath(folder_)) {
         return std::nullopt;  // an over-long folder or a device namespace is searched for nothing
     }
     if (trace_) {
@@ -59,7 +49,7 @@ std::optional<SettingsFileEntry> SettingsSearch::FindFromCurrent() {
         if (trace_) {
             trace_(candidate);
         }
-        if (FitsPath(candidate) && ProbeSettingsFile(candidate) != 0) {
+        if (Platform::FitsPathBuffer(candidate) && ProbeSettingsFile(candidate) != 0) {
             std::u16string display_name = ReadSettingsDisplayName(candidate);
             return SettingsFileEntry{std::move(candidate), std::move(display_name)};
         }

@@ -10,6 +10,7 @@
 
 #include <cstring>
 
+#include "platform/win32/program_path.h"
 #include "platform/win32/unique_resource.h"
 #include "tests/helper/helper_object_support.h"
 
@@ -516,7 +517,7 @@ SimRun DriverSim(const std::wstring& arguments) {
     if (!file) {
         return run;
     }
-    std::wstring command = L"\"" + ProgramFolder() + L"driver-sim.exe\" " + arguments;
+    std::wstring command = L"\"" + Platform::ThisProgramFolder() + L"driver-sim.exe\" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;

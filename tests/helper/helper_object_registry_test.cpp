@@ -4,7 +4,9 @@
 
 #include "platform/win32/registry_store.h"
 #include "platform/win32/unique_resource.h"
+#include "platform/win32/wide_text.h"
 #include "settings/catalog/product_dir.h"
+#include "settings/catalog/product_key.h"
 #include "tests/helper/helper_object_support.h"
 
 using namespace helper_test;
@@ -172,7 +174,8 @@ TEST_F(RegistryTest, TheProductDirectoryIsNotTheAddOnsToMove) {
 
 namespace {
 
-constexpr wchar_t kProductKey[] = L"SOFTWARE\\Quorvane\\Folioprint\\7.5";
+const std::wstring kWideProductKey = Platform::ToWide(kProductKey);
+const std::wstring kWideProductDirValue = Platform::ToWide(kProductDirValue);
 
 class ProductDirTest : public testing::Test {
   protected:
@@ -187,16 +190,16 @@ class ProductDirTest : public testing::Test {
     static void Clear() {
         for (HKEY hive : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
             Platform::unique_hkey key;
-            if (::RegOpenKeyExW(hive, kProductKey, 0, KEY_SET_VALUE | KEY_WOW64_64KEY, key.put()) ==
-                ERROR_SUCCESS) {
-                ::RegDeleteValueW(key.get(), L"PdfDllPath");
+            if (::RegOpenKeyExW(hive, kWideProductKey.c_str(), 0, KEY_SET_VALUE | KEY_WOW64_64KEY,
+                                key.put()) == ERROR_SUCCESS) {
+                ::RegDeleteValueW(key.get(), kWideProductDirValue.c_str());
             }
         }
     }
     static bool Set(HKEY hive, const wchar_t* value) {
         Platform::RegistryStore store;
-        return store.Open(hive, kProductKey, Platform::kRegistryWriteAccess) &&
-               store.WriteString(L"PdfDllPath", value);
+        return store.Open(hive, kWideProductKey, Platform::kRegistryWriteAccess) &&
+               store.WriteString(kWideProductDirValue, value);
     }
 };
 

@@ -74,9 +74,6 @@ bool RunningUnderWine();
 // The current user's name as the job record's section name uses it.
 std::wstring UserName();
 
-// The folder of the test program (ending in a backslash).
-std::wstring ProgramFolder();
-
 // A printer the spooler can open and SetDefaultPrinterW accepts, set up in the registry of the Wine prefix
 // (nothing is installed on Windows). Removed, and the earlier default printer put back, on destruction.
 class TestPrinter {

@@ -6,10 +6,16 @@
 
 #include <string>
 
+#include "platform/win32/wide_text.h"
+#include "settings/catalog/product_key.h"
+
 namespace {
 
 using Quorvane::Folioprint::IsAddonKey;
 using Quorvane::Folioprint::IsProductDirValue;
+using Quorvane::Folioprint::kProductDirValue;
+using Quorvane::Folioprint::kProductKey;
+using Quorvane::Folioprint::Platform::ToWide;
 
 TEST(RegistryKeyPolicyTest, AddonKeysAreWholeComponentsInsideTheMakersKey) {
     const struct {
@@ -39,6 +45,15 @@ TEST(RegistryKeyPolicyTest, OnlyTheProductDirectoryValueIsProtected) {
     EXPECT_FALSE(IsProductDirValue(L"Software\\Quorvane\\Folioprint\\7.5", L"Other"));
     EXPECT_FALSE(IsProductDirValue(L"Software\\Quorvane\\Folioprint\\7.6", L"PdfDllPath"));
     EXPECT_FALSE(IsProductDirValue(L"Software\\Quorvane\\Folioprint\\7.5\\Sub", L"PdfDllPath"));
+}
+
+// The value the helper protects is the one the catalog reads and the installer writes, inside the add-on's
+// own keys.
+TEST(RegistryKeyPolicyTest, TheProtectedValueIsTheProductDirectorysOwn) {
+    const std::wstring key = ToWide(kProductKey);
+    EXPECT_TRUE(IsAddonKey(key));
+    EXPECT_TRUE(IsProductDirValue(key, ToWide(kProductDirValue)));
+    EXPECT_FALSE(IsProductDirValue(L"Software\\Other\\Folioprint\\7.5", ToWide(kProductDirValue)));
 }
 
 }  // namespace

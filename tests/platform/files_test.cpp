@@ -1,11 +1,15 @@
-// The file layer: path checks, the read-only file and its test seam.
+// The file layer: path checks, the read-only file and its seam, the application-data folder, the environment.
 
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 
+#include "platform/environment.h"
 #include "tests/platform/test_folder.h"
 
 #ifdef _WIN32
@@ -112,6 +116,37 @@ TEST(FilesTest, RoamingAppDataFolderIsKnown) {
     const auto folder = RoamingAppDataFolder();
     ASSERT_TRUE(folder.has_value());
     EXPECT_FALSE(folder->empty());
+}
+
+TEST(FilesTest, RoamingAppDataOverrideIsAnsweredUntilRemoved) {
+    const std::u16string forced = u"forced-appdata";
+    SetRoamingAppDataFolderOverride(forced);
+    EXPECT_EQ(RoamingAppDataFolder(), std::optional<std::u16string>(forced));
+    SetRoamingAppDataFolderOverride(u"");
+    EXPECT_EQ(RoamingAppDataFolder(), SystemRoamingAppDataFolder());
+    EXPECT_NE(RoamingAppDataFolder(), std::optional<std::u16string>(forced));
+}
+
+// Sets one environment variable of this process; nullptr unsets it.
+void SetEnvironment(const char* name, const char* value) {
+#ifdef _WIN32
+    const std::string text = value ? value : "";
+    ::SetEnvironmentVariableW(std::wstring(name, name + std::strlen(name)).c_str(),
+                              value ? std::wstring(text.begin(), text.end()).c_str() : nullptr);
+#else
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+#endif
+}
+
+TEST(FilesTest, EnvironmentTextIsTheVariableOrEmpty) {
+    constexpr char kName[] = "FOLIO_PLATFORM_TEST_VARIABLE";
+    const std::string long_value(300, 'v');  // longer than a first guess at its size
+    for (const std::string& value : {std::string("a b"), long_value}) {
+        SetEnvironment(kName, value.c_str());
+        EXPECT_EQ(ReadEnvironmentText(kName), std::u16string(value.begin(), value.end()));
+    }
+    SetEnvironment(kName, nullptr);
+    EXPECT_EQ(ReadEnvironmentText(kName), u"");
 }
 
 #ifdef _WIN32

@@ -2,7 +2,10 @@
 
 #include "tests/server/server_process.h"
 #include "platform/win32/processes.h"
+#include "platform/win32/program_path.h"
 #include "platform/win32/registry_store.h"
+#include "platform/win32/wide_text.h"
+#include "settings/catalog/product_key.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,14 +29,7 @@ using Platform::unique_handle;
 using Platform::unique_hkey;
 
 std::wstring BesideTestProgram(const wchar_t* name) {
-    std::vector<wchar_t> buffer(MAX_PATH);
-    DWORD length = 0;
-    while ((length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()))) ==
-           buffer.size()) {
-        buffer.resize(buffer.size() * 2);
-    }
-    std::wstring path(buffer.data(), length);
-    return path.substr(0, path.rfind(L'\\') + 1) + name;
+    return Platform::ThisProgramFolder() + name;
 }
 
 std::wstring ServerProgram(const wchar_t* name) {
@@ -148,20 +144,21 @@ void EndServerProcesses() {
 
 namespace {
 
-constexpr wchar_t kProductKey[] = L"Software\\Quorvane\\Folioprint\\7.5";
-constexpr wchar_t kProductDirValue[] = L"PdfDllPath";
+const std::wstring kWideProductKey = Platform::ToWide(kProductKey);
+const std::wstring kWideProductDirValue = Platform::ToWide(kProductDirValue);
 
 // An empty `dir` removes the value.
 void WriteProductDirectory(const std::wstring& dir) {
     unique_hkey key;
-    if (::RegCreateKeyExW(HKEY_CURRENT_USER, kProductKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE,
-                          nullptr, key.put(), nullptr) != ERROR_SUCCESS) {
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, kWideProductKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                          KEY_SET_VALUE, nullptr, key.put(), nullptr) != ERROR_SUCCESS) {
         return;
     }
     if (dir.empty()) {
-        ::RegDeleteValueW(key.get(), kProductDirValue);
+        ::RegDeleteValueW(key.get(), kWideProductDirValue.c_str());
     } else {
-        ::RegSetValueExW(key.get(), kProductDirValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(dir.c_str()),
+        ::RegSetValueExW(key.get(), kWideProductDirValue.c_str(), 0, REG_SZ,
+                         reinterpret_cast<const BYTE*>(dir.c_str()),
                          static_cast<DWORD>((dir.size() + 1) * sizeof(wchar_t)));
     }
 }
@@ -170,8 +167,8 @@ void WriteProductDirectory(const std::wstring& dir) {
 
 ProductDirectory::ProductDirectory(const std::wstring& dir) {
     Platform::RegistryStore store;
-    if (store.Open(HKEY_CURRENT_USER, kProductKey, Platform::kRegistryReadAccess)) {
-        previous_ = store.ReadString(kProductDirValue);
+    if (store.Open(HKEY_CURRENT_USER, kWideProductKey, Platform::kRegistryReadAccess)) {
+        previous_ = store.ReadString(kWideProductDirValue);
     }
     WriteProductDirectory(dir);
 }

@@ -11,6 +11,7 @@
 #include "helper/addon_helper_object.h"
 #include "platform/text.h"
 #include "platform/win32/com_apartment.h"
+#include "platform/win32/program_path.h"
 #include "tools/native_host/helper_calls.h"
 #include "tools/native_host/host_manifest.h"
 #include "tools/native_host/host_registration.h"
@@ -76,15 +77,6 @@ void Say(const std::string& line) {
     std::fprintf(stderr, "folioprint-host: %s\n", line.c_str());
 }
 
-std::wstring ProgramPath() {
-    std::vector<wchar_t> buffer(MAX_PATH);
-    DWORD length = 0;
-    while ((length = ::GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()))) == buffer.size()) {
-        buffer.resize(buffer.size() * 2);
-    }
-    return std::wstring(buffer.data(), length);
-}
-
 int Serve() {
     const Platform::ComApartment apartment;
     if (FAILED(apartment.result())) {
@@ -128,7 +120,7 @@ int wmain(int argc, wchar_t** argv) {
             std::fputs(kUsage, stderr);
             return kExitUsage;
         }
-        if (!Register(scope, *allowed, ProgramPath(), &problem)) {
+        if (!Register(scope, *allowed, Platform::ThisProgramPath(), &problem)) {
             Say(problem);
             return kExitFailed;
         }
@@ -140,7 +132,7 @@ int wmain(int argc, wchar_t** argv) {
             return kExitUsage;
         }
         std::string problem;
-        if (!Unregister(scope, ProgramPath(), &problem)) {
+        if (!Unregister(scope, Platform::ThisProgramPath(), &problem)) {
             Say(problem);
             return kExitFailed;
         }
@@ -153,7 +145,7 @@ int wmain(int argc, wchar_t** argv) {
         std::fputs(kUsage, stderr);
         return kExitUsage;
     }
-    const std::wstring program = ProgramPath();
+    const std::wstring program = Platform::ThisProgramPath();
     if (!IsAllowed(*caller, KnownCallers(program.substr(0, program.rfind(L'\\') + 1)))) {
         Say("the caller " + caller->id + " is not named in this host's manifests");
         return kExitRefused;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "platform/text.h"
-#include "settings/catalog/settings_display_name.h"
 #include "settings/catalog/settings_folders.h"
-#include "settings/catalog/settings_search.h"
+#include "settings/search/settings_display_name.h"
+#include "settings/search/settings_search.h"
 #include "tests/platform/test_folder.h"
 #include "tests/settings/catalog/settings_locations.h"
 
