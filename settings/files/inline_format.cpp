@@ -16,6 +16,7 @@
 #include "settings/files/record_fields.h"
 #include "settings/files/stream_items.h"
 #include "settings/model/fixed_text.h"
+#include "settings/model/notification.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 
@@ -211,10 +212,10 @@ void DeriveFields(R& record) {
     } else if (record.WatermarkVCenterFlag == 0 && record.BlackToK100 != 0) {
         record.VerticalPosition = kVerticalLast;
     }
-    UnpackNotificationName(&record.NotificationNameBlock, 0, &record.PrintStart);
-    UnpackNotificationName(&record.NotificationNameBlock, 1, &record.PageStart);
-    UnpackNotificationName(&record.NotificationNameBlock, 2, &record.PageEnd);
-    UnpackNotificationName(&record.NotificationNameBlock, 3, &record.PrintEnd);
+    UnpackNotificationName(&record.NotificationNameBlock, kPrintStart, &record.PrintStart);
+    UnpackNotificationName(&record.NotificationNameBlock, kPageStart, &record.PageStart);
+    UnpackNotificationName(&record.NotificationNameBlock, kPageEnd, &record.PageEnd);
+    UnpackNotificationName(&record.NotificationNameBlock, kPrintEnd, &record.PrintEnd);
 }
 
 // An item taken from the bytes in memory: true when it was; false, taking nothing, when the stream must
