@@ -155,8 +155,7 @@ std::string AsTheDriverTakesIt(const std::string& section, const std::vector<std
     RecordToSettings(taken, flat);
     ReleaseSettingsRecord(&flat);
     std::ostringstream out;
-    taken.WriteJson(out);
-    return out.str();
+    return taken.WriteJson(out) == kResultOk ? out.str() : std::string();
 }
 
 // Whether a member read as another number than written still reaches the driver as the same value.

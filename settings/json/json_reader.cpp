@@ -279,7 +279,7 @@ void ReadComments(const Members& document, CommentTable& comments) {
 
 }  // namespace
 
-uint32_t PrintSettings_impl::ReadJson(std::istream& in, bool merge) {
+SettingsResult PrintSettings_impl::ReadJson(std::istream& in, bool merge) {
     picojson::value tree;
     try {
         if (Json::ParseTree(in, &tree) == Json::ParseOutcome::kTooDeep) {

@@ -445,7 +445,7 @@ void WriteDocument(const PrintSettings_impl& settings, DocumentText& out) {
 
 }  // namespace
 
-uint32_t PrintSettings_impl::WriteJson(std::ostream& out) const {
+SettingsResult PrintSettings_impl::WriteJson(std::ostream& out) const {
     DocumentText text;
     try {
         WriteDocument(*this, text);

@@ -13,7 +13,7 @@
 
 namespace Quorvane::Folioprint::PrintSettings {
 
-uint32_t PrintSettings_impl::WriteJsonFile(const std::u16string& path) const {
+SettingsResult PrintSettings_impl::WriteJsonFile(const std::u16string& path) const {
     if (!Platform::IsUsablePath(path)) {
         return kResultCannotOpenOutput;
     }
@@ -24,7 +24,7 @@ uint32_t PrintSettings_impl::WriteJsonFile(const std::u16string& path) const {
     return WriteJson(out);
 }
 
-uint32_t PrintSettings_impl::ReadJsonStream(std::istream& in, bool merge) {
+SettingsResult PrintSettings_impl::ReadJsonStream(std::istream& in, bool merge) {
     try {
         in.clear();
         if (!in.seekg(static_cast<std::streamoff>(kByteOrderMarkSize), std::ios::beg)) {

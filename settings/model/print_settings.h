@@ -10,6 +10,7 @@
 
 #include "settings/model/addition.h"
 #include "settings/model/compression.h"
+#include "settings/model/file_signatures.h"
 #include "settings/model/font.h"
 #include "settings/model/general.h"
 #include "settings/model/notification.h"
@@ -21,21 +22,14 @@
 
 namespace Quorvane::Folioprint::PrintSettings {
 
-// Result codes of the settings object's operations. The operations answer them as uint32_t, the numbers
-// being part of the object's interface, so the enum stays unscoped over that type.
+// Result codes of the settings object's operations. The numbers are part of the object's interface, so the
+// enum stays unscoped over uint32_t.
 enum SettingsResult : uint32_t {
     kResultOk = 0,
     kResultNotLoadable = 17,       // no loadable format, or unreadable JSON
     kResultNoFile = 18,            // empty path, nothing there, or a folder
     kResultCannotOpenOutput = 19,  // output file could not be opened
     kResultNotFinite = 20,         // a float that JSON cannot hold; nothing written
-};
-
-// Format codes of ProbeFileType / ProbeStreamType.
-enum FileFormat : uint32_t {
-    kFormatUnknown = 0,
-    kFormatChunked = 6,
-    kFormatJson = 7,
 };
 
 inline constexpr uint32_t kDefaultPSVersion = 70000;
@@ -53,22 +47,23 @@ class PrintSettings_impl {
     virtual ~PrintSettings_impl() = default;
     // Any settings file through the settings-file loader, converted into this set; kResultNotLoadable when
     // the loader reports a failure (the set then holds what the record held).
-    virtual uint32_t LoadRecordFile(const std::u16string& path);
+    [[nodiscard]] virtual SettingsResult LoadRecordFile(const std::u16string& path);
     // Reads a JSON document from the stream's position. kResultOk or kResultNotLoadable; may throw
     // (ReadJsonStream catches).
-    virtual uint32_t ReadJson(std::istream& in, bool merge);
-    // A FileFormat: kFormatChunked, kFormatJson, or kFormatUnknown (also for no such file).
-    virtual uint32_t ProbeFileType(const std::u16string& path) const;
-    virtual uint32_t ProbeStreamType(std::istream& in) const;
+    [[nodiscard]] virtual SettingsResult ReadJson(std::istream& in, bool merge);
+    // kFormatChunked, kFormatJson, or kFormatUnknown (also for no such file, and for the older binary
+    // formats, which LoadFile hands to no reader).
+    [[nodiscard]] virtual FileFormat ProbeFileType(const std::u16string& path) const;
+    [[nodiscard]] virtual FileFormat ProbeStreamType(std::istream& in) const;
     // kResultOk, or kResultNotFinite (the stream is then untouched).
-    virtual uint32_t WriteJson(std::ostream& out) const;
+    [[nodiscard]] virtual SettingsResult WriteJson(std::ostream& out) const;
     // kResultOk, kResultCannotOpenOutput when the file cannot be opened, or WriteJson's failure.
-    virtual uint32_t WriteJsonFile(const std::u16string& path) const;
+    [[nodiscard]] virtual SettingsResult WriteJsonFile(const std::u16string& path) const;
     // Skips the byte-order mark; kResultOk or kResultNotLoadable, never throws.
-    virtual uint32_t ReadJsonStream(std::istream& in, bool merge);
+    [[nodiscard]] virtual SettingsResult ReadJsonStream(std::istream& in, bool merge);
     // `path` may be a bare settings name; kResultOk, kResultNotLoadable or kResultNoFile. A binary file
     // is probed and loaded through one open.
-    virtual uint32_t LoadFile(const std::u16string& path, bool merge);
+    [[nodiscard]] virtual SettingsResult LoadFile(const std::u16string& path, bool merge);
 
     uint32_t PSVersion = kDefaultPSVersion;
     std::u16string PSName;
