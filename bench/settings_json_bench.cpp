@@ -25,8 +25,7 @@ const std::string& TypicalDocument() {
         PrintSettings::PrintSettings_impl settings;
         Testing::FillSettings(settings);
         std::ostringstream out;
-        settings.WriteJson(out);
-        return out.str();
+        return settings.WriteJson(out) == PrintSettings::kResultOk ? out.str() : std::string();
     }();
     return document;
 }
@@ -63,7 +62,10 @@ void WriteOurs(benchmark::State& state) {
     Testing::FillSettings(settings);
     for (auto _ : state) {
         std::ostringstream out;
-        settings.WriteJson(out);
+        if (settings.WriteJson(out) != PrintSettings::kResultOk) {
+            state.SkipWithError("the document was not written");
+            break;
+        }
         benchmark::DoNotOptimize(out);
     }
     state.counters["goal_ratio"] = kGoalRatio;

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     Testing::FillSettings(settings.impl());
-    const uint32_t result = settings.impl().LoadFile(path, true);
+    const PrintSettings::SettingsResult result = settings.impl().LoadFile(path, true);
     // 18 for a file that is no settings file: the name resolves to nothing.
     FOLIO_FUZZ_CHECK(result == PrintSettings::kResultOk || result == PrintSettings::kResultNotLoadable ||
                      result == PrintSettings::kResultNoFile);

@@ -34,8 +34,7 @@ std::string Document(std::string_view json) {
 
 std::string Written(const PrintSettings::PrintSettings_impl& settings) {
     std::ostringstream out;
-    settings.WriteJson(out);
-    return out.str();
+    return settings.WriteJson(out) == PrintSettings::kResultOk ? out.str() : std::string();
 }
 
 std::string FilledDocument() {

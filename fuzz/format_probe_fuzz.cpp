@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PrintSettings_impl settings;
 
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    const uint32_t stream_type = settings.ProbeStreamType(in);
+    const FileFormat stream_type = settings.ProbeStreamType(in);
     FOLIO_FUZZ_CHECK(stream_type == kFormatUnknown || stream_type == kFormatChunked ||
                      stream_type == kFormatJson);
     if (stream_type == kFormatUnknown) {
@@ -27,10 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     Fuzzing::WriteFile(path, std::span(data, size));
-    const uint32_t file_type = settings.ProbeFileType(path);
+    const FileFormat file_type = settings.ProbeFileType(path);
     FOLIO_FUZZ_CHECK(file_type == kFormatUnknown || file_type == kFormatChunked || file_type == kFormatJson);
-    const uint32_t code = ProbeSettingsFile(path);
-    FOLIO_FUZZ_CHECK(code == 0 || code == kSettingsFileJson || code == kSettingsFileChunked ||
-                     (code >= 0x20001 && code <= 0x20005) || code == 0x20009);
+    const SettingsFileCode code = ProbeSettingsFile(path);
+    FOLIO_FUZZ_CHECK(code == kNotSettingsFile || code == kSettingsFileJson || code == kSettingsFileChunked ||
+                     (code > kIndexedFirstVersion && code <= kIndexedLastVersion) || code == kInlineVersion);
     return 0;
 }

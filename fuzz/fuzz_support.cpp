@@ -91,7 +91,7 @@ void Remove(const std::u16string& path) {
 
 std::optional<std::string> WrittenDocument(const PrintSettings::PrintSettings_impl& settings) {
     std::ostringstream out;
-    const uint32_t result = settings.WriteJson(out);
+    const PrintSettings::SettingsResult result = settings.WriteJson(out);
     FOLIO_FUZZ_CHECK(result == PrintSettings::kResultOk || result == PrintSettings::kResultNotFinite);
     if (result != PrintSettings::kResultOk) {
         FOLIO_FUZZ_CHECK(out.str().empty());  // nothing written

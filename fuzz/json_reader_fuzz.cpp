@@ -21,7 +21,7 @@ void ReadOver(const std::string& document, bool merge) {
     PrintSettings_impl settings;
     Testing::FillSettings(settings);
     std::istringstream in(document);
-    const uint32_t result = settings.ReadJsonStream(in, merge);
+    const PrintSettings::SettingsResult result = settings.ReadJsonStream(in, merge);
     FOLIO_FUZZ_CHECK(result == PrintSettings::kResultOk || result == PrintSettings::kResultNotLoadable);
     Fuzzing::WrittenDocument(settings);
 }

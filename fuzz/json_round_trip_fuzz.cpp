@@ -19,7 +19,7 @@ using namespace Quorvane::Folioprint;
 using PrintSettings::kResultOk;
 using PrintSettings::PrintSettings_impl;
 
-uint32_t Read(PrintSettings_impl& settings, const std::string& document, bool merge) {
+PrintSettings::SettingsResult Read(PrintSettings_impl& settings, const std::string& document, bool merge) {
     std::istringstream in(document);
     return settings.ReadJsonStream(in, merge);
 }

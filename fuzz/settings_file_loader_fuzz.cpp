@@ -84,12 +84,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // As the settings object's LoadRecordFile does: load, convert, release.
     SettingsRecord record{};
-    const int32_t result = PrintSettings::SettingsFileLoader(paths.settings.c_str(), record);
-    FOLIO_FUZZ_CHECK(result >= 0 && result <= 3);
+    const PrintSettings::LoaderResult result =
+        PrintSettings::SettingsFileLoader(paths.settings.c_str(), record);
+    FOLIO_FUZZ_CHECK(result >= PrintSettings::kLoaded && result <= PrintSettings::kUnknownMajorVersion);
     Fuzzing::CheckRecord(record);
     PrintSettings::PrintSettings_impl settings;
     PrintSettings::RecordToSettings(settings, record);
-    FOLIO_FUZZ_CHECK(PrintSettings::ReleaseSettingsRecord(&record) == 0);
+    PrintSettings::ReleaseSettingsRecord(&record);
     FOLIO_FUZZ_CHECK(record.FontNames == nullptr && record.ExtraEntries == nullptr &&
                      record.Title == nullptr);
     // Whatever was loaded can be saved as a document (unless it holds a float a document cannot).

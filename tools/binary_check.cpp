@@ -115,7 +115,8 @@ void CheckChunks(const std::string& bytes, std::vector<Finding>* findings) {
 
 }  // namespace
 
-std::vector<Finding> CheckBinaryFile(const std::u16string& path, const std::string& bytes, uint32_t format) {
+std::vector<Finding> CheckBinaryFile(const std::u16string& path, const std::string& bytes,
+                                     SettingsFileCode format) {
     std::vector<Finding> findings;
     const auto note = [&](std::string message) {
         findings.push_back({TextPosition{}, Severity::kNote, message});
@@ -133,7 +134,7 @@ std::vector<Finding> CheckBinaryFile(const std::u16string& path, const std::stri
                                     std::to_string(PrintSettings::kChunkedHeaderSize) +
                                     "-byte header, at byte " + std::to_string(bytes.size())});
         }
-        stream.Seek(8);
+        stream.Seek(kChunkedMagicSize);  // the version follows the magic
         const uint16_t major = stream.ReadU16();
         const uint16_t minor = stream.ReadU16();
         note("chunked binary settings format, version " + std::to_string(major) + "." +
@@ -162,20 +163,22 @@ std::vector<Finding> CheckBinaryFile(const std::u16string& path, const std::stri
 
     // What the loader makes of it decides whether the file loads at all.
     SettingsRecord loaded{};
-    const int32_t result = PrintSettings::SettingsFileLoader(path.c_str(), loaded);
+    const PrintSettings::LoaderResult result = PrintSettings::SettingsFileLoader(path.c_str(), loaded);
     PrintSettings::ReleaseSettingsRecord(&loaded);
-    const Severity severity = result == 0 ? Severity::kWarning : Severity::kError;
+    const bool loads = result == PrintSettings::kLoaded;
+    const Severity severity = loads ? Severity::kWarning : Severity::kError;
     if (ran_out) {
         findings.push_back(
             {TextPosition{}, severity,
              where + " ends inside the item " + ran_out->item +
                  (ran_out->offset ? " (at byte " + std::to_string(*ran_out->offset) + ")" : std::string()) +
                  ": it and the items after it read as zero or empty" +
-                 (result == 0 ? std::string() : "; the file does not load")});
+                 (loads ? std::string() : "; the file does not load")});
     }
-    if (result != 0 && !ran_out) {
+    if (!loads && !ran_out) {
         findings.push_back({TextPosition{}, Severity::kError,
-                            "the file does not load (the reader answers " + std::to_string(result) + ")"});
+                            "the file does not load (the reader answers " +
+                                std::to_string(static_cast<int32_t>(result)) + ")"});
     }
     return findings;
 }

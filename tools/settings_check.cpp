@@ -205,10 +205,10 @@ int CheckSettingsFile(const std::u16string& path, const std::string& shown, std:
         return kExitFailed;
     }
     std::vector<Finding> findings;
-    const uint32_t format = ProbeSettingsFile(path);
-    if (format == kSettingsFileJson || (format == 0 && LooksLikeJson(bytes))) {
+    const SettingsFileCode format = ProbeSettingsFile(path);
+    if (format == kSettingsFileJson || (format == kNotSettingsFile && LooksLikeJson(bytes))) {
         findings = CheckJson(path, bytes);
-    } else if (format != 0) {
+    } else if (format != kNotSettingsFile) {
         findings = CheckBinaryFile(path, bytes, format);
     } else {
         findings.push_back(

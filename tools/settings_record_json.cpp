@@ -331,8 +331,8 @@ std::string RecordItemName(const PrintSettings::RecordFields::Field& field) {
                       field);
 }
 
-void WriteRecordJson(int32_t loader_result, const R& record, std::ostream& out) {
-    out << "{\n  \"LoaderResult\": " << loader_result << ",\n  \"Record\": {";
+void WriteRecordJson(PrintSettings::LoaderResult loader_result, const R& record, std::ostream& out) {
+    out << "{\n  \"LoaderResult\": " << static_cast<int32_t>(loader_result) << ",\n  \"Record\": {";
     for (size_t i = 0; i < std::size(kFields); ++i) {
         out << (i ? ",\n    \"" : "\n    \"") << kFields[i].name << "\": ";
         kFields[i].write(record, out);

@@ -100,7 +100,7 @@ int List(Operands operands, const Streams& io) {
 int Convert(Operands operands, const Streams& io) {
     PrintSettings::PrintSettings settings;
     const std::u16string path = OperandPath(operands[0]);
-    const bool loaded = settings.impl().ProbeFileType(path) == PrintSettings::kFormatJson
+    const bool loaded = settings.impl().ProbeFileType(path) == kFormatJson
                             ? settings.LoadFromFile(path)
                             : settings.impl().LoadRecordFile(path) == PrintSettings::kResultOk;
     if (!settings.Save(io.out)) {
@@ -112,10 +112,11 @@ int Convert(Operands operands, const Streams& io) {
 // Zero-filled first, so that the fields the loader leaves alone show as 0.
 int Record(Operands operands, const Streams& io) {
     PrintSettings::SettingsRecord record{};
-    const int32_t result = PrintSettings::SettingsFileLoader(OperandPath(operands[0]).c_str(), record);
+    const PrintSettings::LoaderResult result =
+        PrintSettings::SettingsFileLoader(OperandPath(operands[0]).c_str(), record);
     WriteRecordJson(result, record, io.out);
     PrintSettings::ReleaseSettingsRecord(&record);
-    return result == 0 ? kExitSuccess : Fail(io, "cannot load", operands[0]);
+    return result == PrintSettings::kLoaded ? kExitSuccess : Fail(io, "cannot load", operands[0]);
 }
 
 int Check(Operands operands, const Streams& io) {

@@ -39,17 +39,10 @@ std::u16string_view UpToZero(std::u16string_view text) {
     return text.substr(0, std::min(text.find(u'\0'), text.size()));
 }
 
-uint32_t ClassifyHeader(uint32_t first, uint32_t second) {
-    if (StartsWithByteOrderMark(first)) {
-        return kSettingsFileJson;
-    }
-    if (first == kChunkedMagic && second == kChunkedSecondMagic) {
-        return kSettingsFileChunked;
-    }
-    if ((first >= kProbedIndexedFirstVersion && first <= kIndexedLastVersion) || first == kInlineVersion) {
-        return first;
-    }
-    return 0;
+// The probe's rule: it has never counted the first indexed version (kIndexedFirstVersion) as a settings
+// file. The loader reads such a file when it is named directly, but it is neither listed nor found by name.
+SettingsFileCode ProbeCode(const FileHeader& header) {
+    return header.first == kIndexedFirstVersion ? kNotSettingsFile : SettingsFileCodeOf(header);
 }
 
 // A little-endian word; one that cannot be read whole counts as 0.
@@ -84,7 +77,8 @@ std::vector<std::u16string> SettingsFolders() {
 
 // The full path of the settings file `name` stands for, fitting `capacity`; nothing when none is found.
 std::optional<std::u16string> FindSettingsFile(std::u16string_view name, size_t capacity) {
-    if (name.find(kPathSeparator) != std::u16string_view::npos && ProbeSettingsFile(name) != 0) {
+    if (name.find(kPathSeparator) != std::u16string_view::npos &&
+        ProbeSettingsFile(name) != kNotSettingsFile) {
         return std::u16string(name);
     }
     const size_t limit = std::min(capacity, kPathCapacity);
@@ -92,7 +86,7 @@ std::optional<std::u16string> FindSettingsFile(std::u16string_view name, size_t 
         for (const std::u16string& folder : SettingsFolders()) {
             std::u16string candidate = folder;
             candidate.append(name).append(extension);
-            if (Fits(candidate, limit) && ProbeSettingsFile(candidate) != 0) {
+            if (Fits(candidate, limit) && ProbeSettingsFile(candidate) != kNotSettingsFile) {
                 return candidate;
             }
         }
@@ -102,17 +96,17 @@ std::optional<std::u16string> FindSettingsFile(std::u16string_view name, size_t 
 
 }  // namespace
 
-uint32_t ProbeSettingsFile(std::u16string_view path) {
+SettingsFileCode ProbeSettingsFile(std::u16string_view path) {
     if (Platform::IsDevicePath(path) || !Platform::IsFile(path)) {
-        return 0;
+        return kNotSettingsFile;
     }
     Platform::ReadOnlyFile file = Platform::ReadOnlyFile::Open(path);
     if (!file.IsOpen()) {
-        return 0;
+        return kNotSettingsFile;
     }
     const uint32_t first = ReadWord(file);
     const uint32_t second = ReadWord(file);
-    return ClassifyHeader(first, second);
+    return ProbeCode(ClassifyHeader(first, second));
 }
 
 bool ResolveSettingsPath(char16_t* buffer, size_t capacity) {

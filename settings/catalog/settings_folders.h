@@ -5,16 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "settings/model/file_signatures.h"
+
 namespace Quorvane::Folioprint {
 
-// What the first bytes of a file say it is (the signatures are in settings/model/file_signatures.h).
-inline constexpr uint32_t kSettingsFileJson = 70000;       // UTF-8 byte-order mark
-inline constexpr uint32_t kSettingsFileChunked = 0x30000;  // eight-byte chunked header
-
-// Format code of a settings file (kSettingsFileJson, kSettingsFileChunked, or the version word of an
-// indexed file from kProbedIndexedFirstVersion or of an inline file); 0 when the path is not a readable
-// settings file.
-uint32_t ProbeSettingsFile(std::u16string_view path);
+// Format code of a settings file by its first eight bytes: kSettingsFileJson, kSettingsFileChunked, or the
+// version word of an indexed file (but not of the first indexed version) or of an inline file;
+// kNotSettingsFile when the path is not a readable settings file.
+[[nodiscard]] SettingsFileCode ProbeSettingsFile(std::u16string_view path);
 
 // Turns a settings name or path, held in `buffer` (capacity in units, terminator included), into the full
 // path of an existing settings file. False leaves the buffer unchanged.

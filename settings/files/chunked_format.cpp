@@ -375,7 +375,7 @@ LoaderResult ReadChunkedSettings(SettingsFileStream& stream, SettingsRecord* rec
     const uint32_t magic = stream.ReadU32();
     const uint32_t second_magic = stream.ReadU32();
     if (magic != kChunkedMagic || second_magic != kChunkedSecondMagic) {
-        return kNotChunked;
+        return kReadFailed;
     }
     const uint16_t major = stream.ReadU16();
     const uint16_t minor = stream.ReadU16();

@@ -23,7 +23,7 @@ inline constexpr uint32_t kChunkTagEnd = 0x444E4543;   // "CEND"
 // Reads the header and every chunk up to "CEND" (or a tag of 0, which is what the end of the file
 // reads as) into the record's ExtraEntries, then parses the DAT3 chunks in order. A chunk cut short by
 // the end of the file keeps the bytes that are there, and its Size says how many. Results: kLoaded;
-// kNotLoaded the stream is not open or no record; kNotChunked the magic does not match;
+// kNotLoaded the stream is not open or no record; kReadFailed the magic does not match;
 // kUnknownMajorVersion the major version is not kChunkedMajorVersion. A payload that ends early keeps
 // what it held and does not change the result.
 [[nodiscard]] LoaderResult ReadChunkedSettings(SettingsFileStream& stream, SettingsRecord* record,

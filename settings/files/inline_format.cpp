@@ -15,6 +15,7 @@
 #include "settings/files/item_source.h"
 #include "settings/files/record_fields.h"
 #include "settings/model/fixed_text.h"
+#include "settings/model/notification.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 
@@ -196,10 +197,10 @@ void DeriveFields(R& record) {
     } else if (record.WatermarkVCenterFlag == 0 && record.BlackToK100 != 0) {
         record.VerticalPosition = kVerticalLast;
     }
-    static_cast<void>(UnpackNotificationName(&record.NotificationNameBlock, 0, &record.PrintStart));
-    static_cast<void>(UnpackNotificationName(&record.NotificationNameBlock, 1, &record.PageStart));
-    static_cast<void>(UnpackNotificationName(&record.NotificationNameBlock, 2, &record.PageEnd));
-    static_cast<void>(UnpackNotificationName(&record.NotificationNameBlock, 3, &record.PrintEnd));
+    UnpackNotificationName(&record.NotificationNameBlock, kPrintStart, &record.PrintStart);
+    UnpackNotificationName(&record.NotificationNameBlock, kPageStart, &record.PageStart);
+    UnpackNotificationName(&record.NotificationNameBlock, kPageEnd, &record.PageEnd);
+    UnpackNotificationName(&record.NotificationNameBlock, kPrintEnd, &record.PrintEnd);
 }
 
 // Item by item, telling the trace after each item.

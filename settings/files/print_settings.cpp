@@ -15,15 +15,15 @@
 
 namespace Quorvane::Folioprint::PrintSettings {
 
-uint32_t PrintSettings_impl::ReadJson(std::istream& in, bool merge) {
+SettingsResult PrintSettings_impl::ReadJson(std::istream& in, bool merge) {
     return Json::ReadSettings(*this, in, merge);
 }
 
-uint32_t PrintSettings_impl::WriteJson(std::ostream& out) const {
+SettingsResult PrintSettings_impl::WriteJson(std::ostream& out) const {
     return Json::WriteSettings(*this, out);
 }
 
-uint32_t PrintSettings_impl::WriteJsonFile(const std::u16string& path) const {
+SettingsResult PrintSettings_impl::WriteJsonFile(const std::u16string& path) const {
     if (!Platform::IsUsablePath(path)) {
         return kResultCannotOpenOutput;
     }
@@ -34,7 +34,7 @@ uint32_t PrintSettings_impl::WriteJsonFile(const std::u16string& path) const {
     return WriteJson(out);
 }
 
-uint32_t PrintSettings_impl::ReadJsonStream(std::istream& in, bool merge) {
+SettingsResult PrintSettings_impl::ReadJsonStream(std::istream& in, bool merge) {
     try {
         in.clear();
         if (!in.seekg(static_cast<std::streamoff>(kByteOrderMarkSize), std::ios::beg)) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "settings/model/file_signatures.h"
 #include "settings/model/settings_set.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
@@ -23,22 +24,23 @@ class PrintSettings_impl : public SettingsSet {
     ~PrintSettings_impl() override = default;
     // Any settings file through the settings-file loader, converted into this set; kResultNotLoadable when
     // the loader reports a failure (the set then holds what the record held).
-    virtual uint32_t LoadRecordFile(const std::u16string& path);
+    [[nodiscard]] virtual SettingsResult LoadRecordFile(const std::u16string& path);
     // Reads a JSON document from the stream's position. kResultOk or kResultNotLoadable; may throw
     // (ReadJsonStream catches).
-    virtual uint32_t ReadJson(std::istream& in, bool merge);
-    // A FileFormat: kFormatChunked, kFormatJson, or kFormatUnknown (also for no such file).
-    virtual uint32_t ProbeFileType(const std::u16string& path) const;
-    virtual uint32_t ProbeStreamType(std::istream& in) const;
+    [[nodiscard]] virtual SettingsResult ReadJson(std::istream& in, bool merge);
+    // kFormatChunked, kFormatJson, or kFormatUnknown (also for no such file, and for the older binary
+    // formats, which LoadFile hands to no reader).
+    [[nodiscard]] virtual FileFormat ProbeFileType(const std::u16string& path) const;
+    [[nodiscard]] virtual FileFormat ProbeStreamType(std::istream& in) const;
     // kResultOk, or kResultNotFinite (the stream is then untouched).
-    virtual uint32_t WriteJson(std::ostream& out) const;
+    [[nodiscard]] virtual SettingsResult WriteJson(std::ostream& out) const;
     // kResultOk, kResultCannotOpenOutput when the file cannot be opened, or WriteJson's failure.
-    virtual uint32_t WriteJsonFile(const std::u16string& path) const;
+    [[nodiscard]] virtual SettingsResult WriteJsonFile(const std::u16string& path) const;
     // Skips the byte-order mark; kResultOk or kResultNotLoadable, never throws.
-    virtual uint32_t ReadJsonStream(std::istream& in, bool merge);
+    [[nodiscard]] virtual SettingsResult ReadJsonStream(std::istream& in, bool merge);
     // `path` may be a bare settings name; kResultOk, kResultNotLoadable or kResultNoFile. A binary file
     // is probed and loaded through one open.
-    virtual uint32_t LoadFile(const std::u16string& path, bool merge);
+    [[nodiscard]] virtual SettingsResult LoadFile(const std::u16string& path, bool merge);
 };
 
 // The handle callers hold; each operation answers true exactly when the settings object answers 0.

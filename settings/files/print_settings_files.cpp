@@ -19,15 +19,13 @@ namespace Quorvane::Folioprint::PrintSettings {
 
 namespace {
 
-// The settings object's probe has always compared only the low three bytes of the chunked format's second
-// word; the loader it hands the file to then checks the whole word.
-constexpr uint32_t kLow24 = 0x00FFFFFF;
-
-FileFormat ClassifyHeader(uint32_t first, uint32_t second) {
-    if (first == kChunkedMagic && (second & kLow24) == (kChunkedSecondMagic & kLow24)) {
-        return kFormatChunked;
-    }
-    return StartsWithByteOrderMark(first) ? kFormatJson : kFormatUnknown;
+// The settings object's rule: it compares only the low three bytes of the chunked format's second word (the
+// loader it hands the file to then checks the whole word), and it hands the older binary formats to no
+// reader.
+FileFormat ObjectFormat(const FileHeader& header) {
+    return header.chunked_low_bytes       ? kFormatChunked
+           : header.format == kFormatJson ? kFormatJson
+                                          : kFormatUnknown;
 }
 
 // The format from the stream's first two words (a word the file does not hold whole is 0); the stream is
@@ -36,12 +34,12 @@ FileFormat ProbeStream(SettingsFileStream& stream) {
     const uint32_t first = stream.ReadU32();
     const uint32_t second = stream.ReadU32();
     stream.Seek(0);
-    return ClassifyHeader(first, second);
+    return ObjectFormat(ClassifyHeader(first, second));
 }
 
 // The record loader on an open stream, converted into `settings` as LoadRecordFile does.
-uint32_t LoadRecordStream(PrintSettings_impl& settings, SettingsFileStream& stream,
-                          const std::u16string& path) {
+SettingsResult LoadRecordStream(PrintSettings_impl& settings, SettingsFileStream& stream,
+                                const std::u16string& path) {
     SettingsRecord record{};
     const LoaderResult loaded = LoadSettingsStream(stream, path, record);
     RecordToSettings(settings, record);
@@ -53,7 +51,7 @@ uint32_t LoadRecordStream(PrintSettings_impl& settings, SettingsFileStream& stre
 
 // A failure of the loader is reported after the conversion, so that a file the reader could not take is not
 // passed off as loaded with default values.
-uint32_t PrintSettings_impl::LoadRecordFile(const std::u16string& path) {
+SettingsResult PrintSettings_impl::LoadRecordFile(const std::u16string& path) {
     SettingsRecord record{};
     const LoaderResult loaded = SettingsFileLoader(path.c_str(), record);
     RecordToSettings(*this, record);
@@ -61,14 +59,14 @@ uint32_t PrintSettings_impl::LoadRecordFile(const std::u16string& path) {
     return loaded == kLoaded ? kResultOk : kResultNotLoadable;
 }
 
-uint32_t PrintSettings_impl::ProbeFileType(const std::u16string& path) const {
+FileFormat PrintSettings_impl::ProbeFileType(const std::u16string& path) const {
     SettingsFileStream stream = SettingsFileStream::Open(path);
     return stream.IsOpen() ? ProbeStream(stream) : kFormatUnknown;
 }
 
 // Reads the header as text numbers, which only a stream holding digits can match; kept as the stream
 // probe has always behaved.
-uint32_t PrintSettings_impl::ProbeStreamType(std::istream& in) const {
+FileFormat PrintSettings_impl::ProbeStreamType(std::istream& in) const {
     in.clear();
     in.seekg(0, std::ios::beg);
     unsigned int first = 0;
@@ -79,11 +77,11 @@ uint32_t PrintSettings_impl::ProbeStreamType(std::istream& in) const {
     if (!(in >> second)) {
         second = 0;
     }
-    if (first == kChunkedMagic && second == (kChunkedSecondMagic & kLow24)) {
-        return kFormatChunked;
-    }
-    if (StartsWithByteOrderMark(first)) {
-        return kFormatJson;
+    // A text number is compared whole with the low three bytes of the chunked second word, so its fourth
+    // byte must be 0 as well.
+    const FileFormat format = ObjectFormat(ClassifyHeader(first, second));
+    if (format != kFormatUnknown && (format != kFormatChunked || second <= kLowThreeBytes)) {
+        return format;
     }
     in.clear();
     in.seekg(0, std::ios::beg);
@@ -91,7 +89,7 @@ uint32_t PrintSettings_impl::ProbeStreamType(std::istream& in) const {
 }
 
 // One open serves the probe and the load of a binary file: the loader reads the bytes the probe looked at.
-uint32_t PrintSettings_impl::LoadFile(const std::u16string& path, bool merge) {
+SettingsResult PrintSettings_impl::LoadFile(const std::u16string& path, bool merge) {
     const std::u16string resolved = ResolveSettingsPath(path);
     Platform::OpenError error = Platform::OpenError::kNone;
     SettingsFileStream stream = SettingsFileStream::Open(resolved, &error);
@@ -114,6 +112,8 @@ uint32_t PrintSettings_impl::LoadFile(const std::u16string& path, bool merge) {
             std::istringstream in(std::move(*bytes));
             return ReadJsonStream(in, merge);
         }
+        case kFormatIndexed:
+        case kFormatInline:
         case kFormatUnknown:
             break;
     }

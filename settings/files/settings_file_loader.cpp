@@ -44,22 +44,6 @@ SettingsFileStream OpenWithRetry(std::u16string_view path) {
     return stream;
 }
 
-enum class Format { kIndexed, kInline, kChunked, kJson, kUnknown };
-
-// The first two little-endian words of the file, d0 and d1.
-Format Recognise(uint32_t d0, uint32_t d1) {
-    if (d0 >= kIndexedFirstVersion && d0 <= kIndexedLastVersion) {
-        return Format::kIndexed;
-    }
-    if (d0 == kInlineVersion) {
-        return Format::kInline;
-    }
-    if (d0 == kChunkedMagic) {
-        return d1 == kChunkedSecondMagic ? Format::kChunked : Format::kUnknown;
-    }
-    return StartsWithByteOrderMark(d0) ? Format::kJson : Format::kUnknown;
-}
-
 // A JSON document goes through the administrator-aware settings object, from the bytes of the open that
 // recognised it; a document that cannot be loaded leaves the record at its initial values and is reported,
 // not passed off as a success.
@@ -85,35 +69,36 @@ size_t BaseNameStart(std::u16string_view name) {
 
 }  // namespace
 
-int32_t GetColorDirectory(std::u16string* folder) {
+ColorProfileResult GetColorDirectory(std::u16string* folder) {
     const auto found = Platform::ColorProfileFolder();
     if (!found) {
-        return 2;
+        return kNoColorFolder;
     }
     *folder = *found;
-    return 0;
+    return kColorProfileOk;
 }
 
-int32_t ResolveColorProfile(std::u16string_view name, std::u16string* path) {
+ColorProfileResult ResolveColorProfile(std::u16string_view name, std::u16string* path) {
     if (name.empty() || !path) {
-        return 1;
+        return kNoColorProfileName;
     }
     path->clear();
     // The name comes from the file's contents, which anyone who can write a settings folder chooses: a
     // device path is never probed (opening a pipe to look at it takes the pipe's instance), and resolves to
     // nothing.
     if (Platform::IsDevicePath(name)) {
-        return 0;
+        return kColorProfileOk;
     }
     // A name or candidate that does not fit a path buffer is never cut into a different path.
     if (Platform::PathExists(name)) {
         if (Platform::FitsPathBuffer(name)) {
             path->assign(name);
         }
-        return 0;
+        return kColorProfileOk;
     }
+    // Without a colour folder the candidates are the bare names.
     std::u16string folder;
-    GetColorDirectory(&folder);
+    static_cast<void>(GetColorDirectory(&folder));
     const std::u16string base = folder + std::u16string(name.substr(BaseNameStart(name)));
     for (const char16_t* extension : {u"", u".icc", u".icm"}) {
         const std::u16string candidate = base + extension;
@@ -121,10 +106,10 @@ int32_t ResolveColorProfile(std::u16string_view name, std::u16string* path) {
             if (Platform::FitsPathBuffer(candidate)) {
                 *path = candidate;
             }
-            return 0;
+            return kColorProfileOk;
         }
     }
-    return 0;
+    return kColorProfileOk;
 }
 
 LoaderResult SettingsFileLoader(const char16_t* path, SettingsRecord& record) {
@@ -149,28 +134,31 @@ LoaderResult LoadSettingsStream(SettingsFileStream& stream, std::u16string_view 
     stream.Seek(0);
 
     LoaderResult result = kLoaded;
-    switch (Recognise(d0, d1)) {
-        case Format::kIndexed:
+    // The loader's rule: the formats as their whole signatures name them, every indexed version from
+    // kIndexedFirstVersion included.
+    switch (ClassifyHeader(d0, d1).format) {
+        case kFormatIndexed:
             result = ReadIndexedSettings(stream, &record, d0);
             break;
-        case Format::kInline:
+        case kFormatInline:
             result = ReadInlineSettings(stream, &record);
             break;
-        case Format::kChunked:
+        case kFormatChunked:
             result = ReadChunkedSettings(stream, &record);
             break;
-        case Format::kJson:
+        case kFormatJson:
             result = LoadJsonDocument(stream, record);
             break;
-        case Format::kUnknown:
+        case kFormatUnknown:
             stream.Close();
             return kNotLoaded;
     }
     stream.Close();
 
     if (record.ICCFileName[0] != u'\0') {
+        // The name is not empty, so the profile is looked up; none found leaves the field empty.
         std::u16string profile;
-        ResolveColorProfile(FieldText(record.ICCFileName), &profile);
+        static_cast<void>(ResolveColorProfile(FieldText(record.ICCFileName), &profile));
         ClearText(record.ICCFileName);
         StoreText(record.ICCFileName, profile);
     }

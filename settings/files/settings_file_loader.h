@@ -29,11 +29,12 @@ namespace Quorvane::Folioprint::PrintSettings {
 
 // Turns a colour-profile name into the path of an existing profile (at most 259 units): the name itself
 // when it exists, else the system colour folder plus its base name, plain, with ".icc" or with ".icm".
-// 1 for an empty name; else 0 and the path, or an empty text when nothing is found.
-int32_t ResolveColorProfile(std::u16string_view name, std::u16string* path);
+// kNoColorProfileName for an empty name or no output; else kColorProfileOk and the path, or an empty text
+// when nothing is found.
+[[nodiscard]] ColorProfileResult ResolveColorProfile(std::u16string_view name, std::u16string* path);
 
-// The system colour-profile folder, ending in a separator: 0, or 2 when the platform cannot tell (the
-// output is then untouched).
-int32_t GetColorDirectory(std::u16string* folder);
+// The system colour-profile folder, ending in a separator: kColorProfileOk, or kNoColorFolder when the
+// platform cannot tell (the output is then untouched).
+[[nodiscard]] ColorProfileResult GetColorDirectory(std::u16string* folder);
 
 }  // namespace Quorvane::Folioprint::PrintSettings

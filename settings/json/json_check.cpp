@@ -135,8 +135,7 @@ std::string AsTheDriverTakesIt(const std::string& section, const std::vector<std
     RecordToSettings(taken, flat);
     ReleaseSettingsRecord(&flat);
     std::ostringstream out;
-    WriteSettings(taken, out);
-    return out.str();
+    return WriteSettings(taken, out) == kResultOk ? out.str() : std::string();
 }
 
 // Whether a member read as another number than written still reaches the driver as the same value.

@@ -281,7 +281,7 @@ void ReadComments(const Members& document, CommentTable& comments) {
 
 }  // namespace
 
-uint32_t Json::ReadSettings(SettingsSet& settings, std::istream& in, bool merge) {
+SettingsResult Json::ReadSettings(SettingsSet& settings, std::istream& in, bool merge) {
     picojson::value tree;
     try {
         if (Json::ParseTree(in, &tree) == Json::ParseOutcome::kTooDeep) {

@@ -12,6 +12,6 @@ namespace Quorvane::Folioprint::PrintSettings::Json {
 // Reads a settings document from the stream's position (after the byte-order mark) into `settings`;
 // `merge` keeps the members a section object leaves out. kResultOk or kResultNotLoadable; a member of the
 // wrong kind deeper down may throw (the settings object's ReadJsonStream catches).
-uint32_t ReadSettings(SettingsSet& settings, std::istream& in, bool merge);
+[[nodiscard]] SettingsResult ReadSettings(SettingsSet& settings, std::istream& in, bool merge);
 
 }  // namespace Quorvane::Folioprint::PrintSettings::Json

@@ -444,7 +444,7 @@ void WriteDocument(const SettingsSet& settings, DocumentText& out) {
 
 }  // namespace
 
-uint32_t Json::WriteSettings(const SettingsSet& settings, std::ostream& out) {
+SettingsResult Json::WriteSettings(const SettingsSet& settings, std::ostream& out) {
     DocumentText text;
     try {
         WriteDocument(settings, text);

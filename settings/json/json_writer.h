@@ -11,6 +11,6 @@ namespace Quorvane::Folioprint::PrintSettings::Json {
 
 // Writes the byte-order mark and the document. kResultOk, or kResultNotFinite when a float is a NaN or an
 // infinity (nothing is then written).
-uint32_t WriteSettings(const SettingsSet& settings, std::ostream& out);
+[[nodiscard]] SettingsResult WriteSettings(const SettingsSet& settings, std::ostream& out);
 
 }  // namespace Quorvane::Folioprint::PrintSettings::Json

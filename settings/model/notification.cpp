@@ -6,13 +6,13 @@ namespace Quorvane::Folioprint::PrintSettings {
 
 std::u16string Notification_V6::MessageForEvent(int event) const {
     switch (event) {
-        case 0:
+        case kPrintStart:
             return data().PrintStart;
-        case 1:
+        case kPageStart:
             return data().PageStart;
-        case 2:
+        case kPageEnd:
             return data().PageEnd;
-        case 3:
+        case kPrintEnd:
             return data().PrintEnd;
         default:
             return {};

@@ -9,6 +9,15 @@
 
 namespace Quorvane::Folioprint::PrintSettings {
 
+// The number of each event of a job that has a message: the event number of the message lookup, and the
+// place of its message name in the inline format's packed name block.
+enum NotificationEvent : int32_t {
+    kPrintStart = 0,
+    kPageStart = 1,
+    kPageEnd = 2,
+    kPrintEnd = 3,
+};
+
 // Names of the window messages sent at each event of a job (the older, per-event form).
 struct NotificationV6Record {
     uint32_t ID_High = 0;
@@ -21,7 +30,7 @@ struct NotificationV6Record {
 
 class Notification_V6 final : public Section<NotificationV6Record> {
   public:
-    // Event numbers: 0 print start, 1 page start, 2 page end, 3 print end; others name no message.
+    // A NotificationEvent's message; any other number names no message.
     std::u16string MessageForEvent(int event) const;
 };
 

@@ -137,9 +137,9 @@ void InitSettingsRecord(SettingsRecord* record) {
     r.ExtraEntries = nullptr;
 }
 
-int ReleaseSettingsRecord(SettingsRecord* record) {
+void ReleaseSettingsRecord(SettingsRecord* record) {
     if (!record) {
-        return 0;
+        return;
     }
     SettingsRecord& r = *record;
     FreeOwned(r.Title);
@@ -153,7 +153,6 @@ int ReleaseSettingsRecord(SettingsRecord* record) {
     FreeOwned(r.FontNames);
     FreeOwned(r.ExtraText);
     ReleaseExtraEntries(r);
-    return 0;
 }
 
 void ReleaseExtraEntries(SettingsRecord& record) {

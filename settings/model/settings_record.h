@@ -173,8 +173,8 @@ inline constexpr uint32_t kVerticalLast = 4;
 // Stores the initial values; the fields marked "not initialised" keep what they held. No record: nothing.
 void InitSettingsRecord(SettingsRecord* record);
 
-// Frees every owned text and array, resetting the pointers and ExtraCount. Returns 0.
-int ReleaseSettingsRecord(SettingsRecord* record);
+// Frees every owned text and array, resetting the pointers and ExtraCount. No record: nothing.
+void ReleaseSettingsRecord(SettingsRecord* record);
 
 // Frees one text or array the record owns and sets its pointer to none.
 template <typename T>

@@ -1,7 +1,7 @@
 #pragma once
 
-// One complete settings set: its sections and members, and the result and format codes of the settings
-// object's operations.
+// One complete settings set: its sections and members, and the result codes of the settings object's
+// operations.
 
 #include <cstdint>
 #include <map>
@@ -20,21 +20,14 @@
 
 namespace Quorvane::Folioprint::PrintSettings {
 
-// Result codes of the settings object's operations. The operations answer them as uint32_t, the numbers
-// being part of the object's interface, so the enum stays unscoped over that type.
+// Result codes of the settings object's operations. The numbers are part of the object's interface, so the
+// enum stays unscoped over uint32_t.
 enum SettingsResult : uint32_t {
     kResultOk = 0,
     kResultNotLoadable = 17,       // no loadable format, or unreadable JSON
     kResultNoFile = 18,            // empty path, nothing there, or a folder
     kResultCannotOpenOutput = 19,  // output file could not be opened
     kResultNotFinite = 20,         // a float that JSON cannot hold; nothing written
-};
-
-// Format codes of ProbeFileType / ProbeStreamType.
-enum FileFormat : uint32_t {
-    kFormatUnknown = 0,
-    kFormatChunked = 6,
-    kFormatJson = 7,
 };
 
 inline constexpr uint32_t kDefaultPSVersion = 70000;

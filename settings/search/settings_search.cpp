@@ -49,7 +49,7 @@ std::optional<SettingsFileEntry> SettingsSearch::FindFromCurrent() {
         if (trace_) {
             trace_(candidate);
         }
-        if (Platform::FitsPathBuffer(candidate) && ProbeSettingsFile(candidate) != 0) {
+        if (Platform::FitsPathBuffer(candidate) && ProbeSettingsFile(candidate) != kNotSettingsFile) {
             std::u16string display_name = ReadSettingsDisplayName(candidate);
             return SettingsFileEntry{std::move(candidate), std::move(display_name)};
         }

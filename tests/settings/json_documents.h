@@ -18,8 +18,8 @@ inline std::string Document(std::string_view json) {
 }
 
 // Reads `json` (the mark is added) into the set; the settings object's result code.
-inline uint32_t ReadDocument(PrintSettings::PrintSettings_impl& settings, std::string_view json,
-                             bool merge = false) {
+inline PrintSettings::SettingsResult ReadDocument(PrintSettings::PrintSettings_impl& settings,
+                                                  std::string_view json, bool merge = false) {
     std::istringstream in(Document(json));
     return settings.ReadJsonStream(in, merge);
 }
@@ -27,8 +27,7 @@ inline uint32_t ReadDocument(PrintSettings::PrintSettings_impl& settings, std::s
 // The document the set writes, or "" when writing fails.
 inline std::string WrittenDocument(const PrintSettings::PrintSettings_impl& settings) {
     std::ostringstream out;
-    settings.WriteJson(out);
-    return out.str();
+    return settings.WriteJson(out) == PrintSettings::kResultOk ? out.str() : std::string();
 }
 
 }  // namespace Quorvane::Folioprint::Testing

@@ -166,7 +166,7 @@ TEST(ChunkedFormatTest, BadHeaders) {
     ByteWriter wrong_major = ChunkedHeader(4, 1);
     AppendChunk(wrong_major, kChunkTagData, ChunkedPayloadItems().Build());
     for (const auto& [file, result] :
-         {std::pair{wrong_magic, kNotChunked}, std::pair{wrong_major, kUnknownMajorVersion}}) {
+         {std::pair{wrong_magic, kReadFailed}, std::pair{wrong_major, kUnknownMajorVersion}}) {
         LoadedRecord r;
         EXPECT_EQ(Read(file, &r.record), result);
         EXPECT_EQ(r->HeaderMinor, 0);
@@ -348,7 +348,7 @@ TEST(ChunkedFormatTest, ChunkSizesBeyondTheFile) {
         cut.Truncate(size);
         LoadedRecord any;
         const LoaderResult result = Read(cut, &any.record);
-        EXPECT_EQ(result, size < 8 ? kNotChunked : size < 10 ? kUnknownMajorVersion : kLoaded) << size;
+        EXPECT_EQ(result, size < 8 ? kReadFailed : size < 10 ? kUnknownMajorVersion : kLoaded) << size;
     }
 }
 

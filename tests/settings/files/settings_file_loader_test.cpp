@@ -156,11 +156,11 @@ TEST(SettingsFileLoaderTest, ColourProfileResolution) {
     EXPECT_EQ(FieldText(missing.r.ICCFileName), u"");
 
     std::u16string out = u"untouched";
-    EXPECT_EQ(ResolveColorProfile(u"", &out), 1);
+    EXPECT_EQ(ResolveColorProfile(u"", &out), kNoColorProfileName);
     EXPECT_EQ(out, u"untouched");
-    EXPECT_EQ(ResolveColorProfile(u"x", nullptr), 1);
+    EXPECT_EQ(ResolveColorProfile(u"x", nullptr), kNoColorProfileName);
     // A name that exists but does not fit a path buffer is not cut into another path.
-    EXPECT_EQ(ResolveColorProfile(profile + std::u16string(600, u'x'), &out), 0);
+    EXPECT_EQ(ResolveColorProfile(profile + std::u16string(600, u'x'), &out), kColorProfileOk);
     EXPECT_EQ(out, u"");
 }
 
@@ -181,7 +181,7 @@ TEST(SettingsFileLoaderTest, ColourProfileNamedByADevicePathIsNotProbed) {
 #endif
     for (const std::u16string& name : names) {
         std::u16string out = u"untouched";
-        EXPECT_EQ(ResolveColorProfile(name, &out), 0);
+        EXPECT_EQ(ResolveColorProfile(name, &out), kColorProfileOk);
         EXPECT_EQ(out, u"") << std::string(name.begin(), name.end());
         const std::u16string document = folder.WriteFile(
             u"c.ps4",
@@ -309,7 +309,7 @@ TEST(SettingsFileLoaderTest, RetriesAHeldFileFourTimes) {
 // The system's colour folder of the test prefix: a bare name is found with ".icc" appended.
 TEST(SettingsFileLoaderTest, BareProfileNameFoundInTheColourFolder) {
     std::u16string folder;
-    ASSERT_EQ(GetColorDirectory(&folder), 0);
+    ASSERT_EQ(GetColorDirectory(&folder), kColorProfileOk);
     ASSERT_EQ(folder.back(), u'\\');
     ::CreateDirectoryW(reinterpret_cast<const wchar_t*>(folder.c_str()), nullptr);
     const std::u16string file = folder + u"folio-test-profile.icc";
@@ -320,9 +320,9 @@ TEST(SettingsFileLoaderTest, BareProfileNameFoundInTheColourFolder) {
         ::CloseHandle(h);
     }
     std::u16string out;
-    EXPECT_EQ(ResolveColorProfile(u"folio-test-profile", &out), 0);
+    EXPECT_EQ(ResolveColorProfile(u"folio-test-profile", &out), kColorProfileOk);
     EXPECT_EQ(out, file);
-    EXPECT_EQ(ResolveColorProfile(u"C:\\elsewhere\\folio-test-profile.icc", &out), 0);
+    EXPECT_EQ(ResolveColorProfile(u"C:\\elsewhere\\folio-test-profile.icc", &out), kColorProfileOk);
     EXPECT_EQ(out, file);  // the folder part of a missing path is dropped
     ::DeleteFileW(reinterpret_cast<const wchar_t*>(file.c_str()));
 }

@@ -157,9 +157,9 @@ TEST(SettingsRecordTest, ReleasingAnInitialisedRecordChangesNothing) {
     InitSettingsRecord(&r);
     SettingsRecord before;
     std::memcpy(static_cast<void*>(&before), &r, sizeof r);
-    EXPECT_EQ(ReleaseSettingsRecord(&r), 0);
+    ReleaseSettingsRecord(&r);
     EXPECT_EQ(std::memcmp(&before, &r, sizeof r), 0);
-    EXPECT_EQ(ReleaseSettingsRecord(nullptr), 0);
+    ReleaseSettingsRecord(nullptr);  // no record: nothing happens
 }
 
 // Under the sanitizers a missed or double free shows here.
@@ -183,7 +183,7 @@ TEST(SettingsRecordTest, ReleaseFreesEveryOwnedTextAndList) {
     r.ExtraEntries[1] = {0, 2, nullptr};  // a chunk without data
     r.ExtraEntries[2] = {8, 3, static_cast<uint8_t*>(std::malloc(8))};
 
-    EXPECT_EQ(ReleaseSettingsRecord(&r), 0);
+    ReleaseSettingsRecord(&r);
     for (void* pointer :
          {static_cast<void*>(r.Title), static_cast<void*>(r.Subject), static_cast<void*>(r.Keywords),
           static_cast<void*>(r.Author), static_cast<void*>(r.Comment), static_cast<void*>(r.Creator),
@@ -193,7 +193,7 @@ TEST(SettingsRecordTest, ReleaseFreesEveryOwnedTextAndList) {
         EXPECT_EQ(pointer, nullptr);
     }
     EXPECT_EQ(r.ExtraCount, 0u);
-    EXPECT_EQ(ReleaseSettingsRecord(&r), 0);  // a second release finds nothing left to free
+    ReleaseSettingsRecord(&r);  // a second release finds nothing left to free
 }
 
 TEST(SettingsRecordTest, ReleaseOfAHalfFilledRecord) {
@@ -203,7 +203,7 @@ TEST(SettingsRecordTest, ReleaseOfAHalfFilledRecord) {
     r.Author = DupText(u"author");
     r.FontNames = static_cast<FontNameEntry*>(std::calloc(1, sizeof(FontNameEntry)));
     EXPECT_EQ(r.FontCount, 0);
-    EXPECT_EQ(ReleaseSettingsRecord(&r), 0);
+    ReleaseSettingsRecord(&r);
     EXPECT_EQ(r.Author, nullptr);
     EXPECT_EQ(r.FontNames, nullptr);
 }
