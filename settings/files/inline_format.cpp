@@ -197,10 +197,10 @@ void DeriveFields(R& record) {
     } else if (record.WatermarkVCenterFlag == 0 && record.BlackToK100 != 0) {
         record.VerticalPosition = kVerticalLast;
     }
-    UnpackNotificationName(&record.NotificationNameBlock, kPrintStart, &record.PrintStart);
-    UnpackNotificationName(&record.NotificationNameBlock, kPageStart, &record.PageStart);
-    UnpackNotificationName(&record.NotificationNameBlock, kPageEnd, &record.PageEnd);
-    UnpackNotificationName(&record.NotificationNameBlock, kPrintEnd, &record.PrintEnd);
+    static_cast<void>(UnpackNotificationName(&record.NotificationNameBlock, kPrintStart, &record.PrintStart));
+    static_cast<void>(UnpackNotificationName(&record.NotificationNameBlock, kPageStart, &record.PageStart));
+    static_cast<void>(UnpackNotificationName(&record.NotificationNameBlock, kPageEnd, &record.PageEnd));
+    static_cast<void>(UnpackNotificationName(&record.NotificationNameBlock, kPrintEnd, &record.PrintEnd));
 }
 
 // Item by item, telling the trace after each item.

@@ -20,6 +20,7 @@
 #include "settings/model/fixed_text.h"
 #include "settings/model/member_count.h"
 #include "settings/model/record_conversion.h"
+#include "settings/model/settings_set.h"
 #include "tests/settings/filled_settings.h"
 #include "tests/settings/record_helpers.h"
 
@@ -111,7 +112,7 @@ class MemberCollector {
     std::string prefix_;
 };
 
-Members MembersOf(const PrintSettings_impl& settings) {
+Members MembersOf(const SettingsSet& settings) {
     Members out;
     out["PSName"] = ValueText(settings.PSName);
     out["PSVersion"] = std::to_string(settings.PSVersion);
@@ -134,7 +135,7 @@ using Record = Testing::LoadedRecord;
 // The filled set of the other tests, with the few members it sets to a value the record cannot carry
 // (a code the record stores as a flag, a position it encodes otherwise) or to the initialised record's
 // value moved to another, and with the image blocks told apart, so a field read from the wrong block shows.
-void FillForTheRecord(PrintSettings_impl& s) {
+void FillForTheRecord(SettingsSet& s) {
     Testing::FillSettings(s);
     s.General.data().WhenSameName = 1;
     s.Font.data().WhenFailedToEmbed = 0;
@@ -237,13 +238,13 @@ const SettingsFate* FateOf(const std::string& path) {
 class SettingsRoundTripTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        PrintSettings_impl filled;
+        SettingsSet filled;
         FillForTheRecord(filled);
         filled_ = MembersOf(filled);
-        defaults_ = MembersOf(PrintSettings_impl{});
+        defaults_ = MembersOf(SettingsSet{});
         // What a member reads as when its line in SettingsToRecord is missing: the initialised record's.
         Record initial;
-        PrintSettings_impl from_initial;
+        SettingsSet from_initial;
         RecordToSettings(from_initial, initial.record);
         from_initial_ = MembersOf(from_initial);
     }
@@ -268,11 +269,11 @@ TEST_F(SettingsRoundTripTest, FilledSetDiffersFromTheDefaultsInEveryMember) {
 }
 
 TEST_F(SettingsRoundTripTest, EveryMemberComesBackThroughTheRecord) {
-    PrintSettings_impl filled;
+    SettingsSet filled;
     FillForTheRecord(filled);
     Record record;
     SettingsToRecord(filled, &record.record);
-    PrintSettings_impl back;
+    SettingsSet back;
     RecordToSettings(back, record.record);
     const Members got = MembersOf(back);
 
@@ -661,10 +662,10 @@ TEST(RecordRoundTripTest, EveryFieldComesBackThroughTheSettings) {
     const Members initial_fields = FieldsOf(initial.record);
     // What a field reads as when its line in RecordToSettings is missing: what a default set writes.
     Record from_defaults;
-    SettingsToRecord(PrintSettings_impl{}, &from_defaults.record);
+    SettingsToRecord(SettingsSet{}, &from_defaults.record);
     const Members default_fields = FieldsOf(from_defaults.record);
 
-    PrintSettings_impl settings;
+    SettingsSet settings;
     RecordToSettings(settings, filled.record);
     Record back;
     SettingsToRecord(settings, &back.record);
