@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
+#include <string>
 
 #include "platform/win32/program_path.h"
 #include "platform/win32/unique_resource.h"
@@ -585,7 +587,22 @@ TEST(DriverSimTest, FinishNeverWritesIntoARecordOfARefusedVersion) {
 
 TEST(DriverSimTest, ExitCodesTellAbsentRecordsAndUsageErrors) {
     EXPECT_EQ(3u, DriverSim(L"--no-create --printer \"Folio Absent Printer\"").exit_code);
-    EXPECT_EQ(2u, DriverSim(L"--bogus").exit_code);
+    // The whole command line is read before anything is opened; the first of --help and a bad argument
+    // decides.
+    const struct {
+        const wchar_t* arguments;
+        DWORD exit_code;
+    } usage_cases[] = {
+        {L"--bogus", 2},        {L"--version x", 2},
+        {L"--hold", 2},         {L"--no-create --printer \"Folio Absent Printer\" --finish=-1", 2},
+        {L"--bogus --help", 2}, {L"--help --bogus", 0},
+    };
+    for (const auto& c : usage_cases) {
+        const SimRun run = DriverSim(c.arguments);
+        EXPECT_EQ(c.exit_code, run.exit_code)
+            << std::string(c.arguments, c.arguments + std::wcslen(c.arguments));
+        EXPECT_FALSE(Has(run, "section:")) << run.output;
+    }
     const SimRun help = DriverSim(L"--help");
     EXPECT_EQ(0u, help.exit_code);
     EXPECT_TRUE(Has(help, "usage: driver-sim")) << help.output;

@@ -16,6 +16,7 @@
 
 #include "helper/addon_helper_object.h"
 #include "platform/text.h"
+#include "platform/win32/read_exactly.h"
 #include "platform/win32/unique_resource.h"
 #include "settings/files/print_settings.h"
 #include "settings/json/json_library.h"
@@ -163,17 +164,7 @@ class Host {
     const std::string& transcript() const { return transcript_; }
 
   private:
-    bool ReadExactly(char* buffer, size_t size) {
-        while (size > 0) {
-            DWORD got = 0;
-            if (!::ReadFile(output_.get(), buffer, DWORD(size), &got, nullptr) || got == 0) {
-                return false;
-            }
-            buffer += got;
-            size -= got;
-        }
-        return true;
-    }
+    bool ReadExactly(char* buffer, size_t size) { return Platform::ReadExactly(output_.get(), buffer, size); }
 
     unique_handle input_;
     unique_handle output_;
