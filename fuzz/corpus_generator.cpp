@@ -140,6 +140,9 @@ int main(int argc, char** argv) {
         corpus.Add("settings_file_loader_fuzz", name, LoaderInput(1, "", bytes));
     }
     corpus.Add("settings_file_loader_fuzz", "json", LoaderInput(0, "", kSmallDocument));
+    for (const auto& [name, bytes] : BinaryFiles()) {
+        corpus.Add("traced_read_fuzz", name, bytes);
+    }
     corpus.Add("settings_file_loader_fuzz", "json-filled", LoaderInput(1, "", filled));
     corpus.Add("settings_file_loader_fuzz", "json-administered",
                LoaderInput(2, kAdministrator, kSmallDocument));

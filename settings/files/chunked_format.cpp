@@ -247,8 +247,8 @@ template <typename Member, ItemSource Source>
             return kPayloadEnded;
         }
         if constexpr (std::is_same_v<Member, Flag>) {
-            record.*member =
-                (value & 0xFF) != 0;  // only the first byte counts, where the others test all four
+            // Only the first byte counts, where the other formats test all four.
+            record.*member = (value & 0xFF) != 0;
         } else {
             StoreNumberIn(record, member, value);
         }

@@ -20,7 +20,7 @@ namespace Quorvane::Folioprint::Testing {
 // speed: both bounds lie far above what such a test needs. Windows has no such limits; there it does nothing.
 class ResourceBound {
   public:
-    explicit ResourceBound(size_t megabytes = 256, uint64_t seconds = 60) {
+    explicit ResourceBound(size_t megabytes = 256, uint64_t seconds = 20) {
 #if !defined(_WIN32)
         if (getrlimit(RLIMIT_DATA, &data_) == 0) {
             Lower(RLIMIT_DATA, data_, DataInUse() + static_cast<rlim_t>(megabytes) * 1024 * 1024);
