@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "settings/model/findings.h"
 #include "settings/model/file_signatures.h"
+#include "settings/model/findings.h"
 
 namespace Quorvane::Folioprint::Tools {
 

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "settings/catalog/settings_folders.h"
+#include "settings/files/print_settings.h"
 #include "settings/files/settings_file_loader.h"
 #include "settings/model/file_signatures.h"
 #include "settings/model/fixed_text.h"
-#include "settings/files/print_settings.h"
 #include "tests/settings/byte_writer.h"
 #include "tests/settings/catalog/settings_locations.h"
 #include "tests/settings/format_fixtures.h"

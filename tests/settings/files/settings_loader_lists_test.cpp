@@ -10,10 +10,10 @@
 
 #include "platform/text.h"
 #include "settings/files/administrator.h"
+#include "settings/files/print_settings.h"
 #include "settings/files/settings_file_loader.h"
 #include "settings/files/settings_file_stream.h"
 #include "settings/model/fixed_text.h"
-#include "settings/files/print_settings.h"
 #include "tests/settings/byte_writer.h"
 #include "tests/settings/catalog/settings_locations.h"
 #include "tests/settings/format_fixtures.h"
