@@ -16,16 +16,18 @@ enum class Escapes {
     kRequired,
 };
 
-// Puts one byte of a string's UTF-8 text, escaped where `escapes` says, through `put` (called with each
-// char). Bytes of non-ASCII characters go through unchanged.
-template <typename Put>
-inline void PutEscaped(char c, Escapes escapes, Put&& put) {
+// Whether `escapes` writes the byte `c` of a string's UTF-8 text as an escape sequence. Bytes of non-ASCII
+// characters never are.
+constexpr bool NeedsEscape(char c, Escapes escapes) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || c == '"' || c == '\\' ||
+           (escapes == Escapes::kLibrary && (c == '/' || byte == 0x7F));
+}
+
+// The escape sequence of a byte for which NeedsEscape holds, made in `buffer`.
+inline std::string_view EscapeSequence(char c, Escapes escapes, char (&buffer)[6]) {
     const auto byte = static_cast<unsigned char>(c);
     const bool library = escapes == Escapes::kLibrary;
-    if (byte >= 0x20 && c != '"' && c != '\\' && !(library && (c == '/' || byte == 0x7F))) [[likely]] {
-        put(c);
-        return;
-    }
     char short_form = 0;
     switch (c) {
         case '"':
@@ -51,17 +53,32 @@ inline void PutEscaped(char c, Escapes escapes, Put&& put) {
         default:
             break;
     }
-    put('\\');
+    buffer[0] = '\\';
     if (short_form != 0) {
-        put(short_form);
-        return;
+        buffer[1] = short_form;
+        return std::string_view(buffer, 2);
     }
     static constexpr char kHex[] = "0123456789abcdef";
-    put('u');
-    put('0');
-    put('0');
-    put(kHex[byte >> 4]);
-    put(kHex[byte & 0xF]);
+    buffer[1] = 'u';
+    buffer[2] = '0';
+    buffer[3] = '0';
+    buffer[4] = kHex[byte >> 4];
+    buffer[5] = kHex[byte & 0xF];
+    return std::string_view(buffer, 6);
+}
+
+// Puts one byte of a string's UTF-8 text, escaped where `escapes` says, through `put` (called with each
+// char).
+template <typename Put>
+inline void PutEscaped(char c, Escapes escapes, Put&& put) {
+    if (!NeedsEscape(c, escapes)) [[likely]] {
+        put(c);
+        return;
+    }
+    char buffer[6];
+    for (const char escaped : EscapeSequence(c, escapes, buffer)) {
+        put(escaped);
+    }
 }
 
 // The text in double quotes, escaped.

@@ -191,7 +191,12 @@ class DocumentText {
 
     // A byte of a string, escaped as the library escapes it.
     void Escaped(char c) {
-        Json::PutEscaped(c, Json::Escapes::kLibrary, [this](char escaped) { Put(escaped); });
+        if (!Json::NeedsEscape(c, Json::Escapes::kLibrary)) [[likely]] {
+            Put(c);
+            return;
+        }
+        char buffer[6];
+        Append(Json::EscapeSequence(c, Json::Escapes::kLibrary, buffer));
     }
     void NewLine() {
         static constexpr std::string_view kLineStart = "\n                                ";
