@@ -1,8 +1,9 @@
-// The test seam of the file layer: the hook every ReadOnlyFile::Open asks first.
+// The test seams of the file layer: the hooks every ReadOnlyFile::Open and every WriteWholeFile ask first.
 
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/whole_file.h"
 
 namespace Quorvane::Folioprint::Platform {
 
@@ -22,6 +23,24 @@ void SetOpenFaultHook(OpenFaultHook hook) {
 OpenFault OpenFaultFor(std::u16string_view path) {
     const OpenFaultHook& hook = Hook();
     return hook ? hook(path) : OpenFault{};
+}
+
+namespace {
+
+WriteFaultHook& WriteHook() {
+    static WriteFaultHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void SetWriteFaultHook(WriteFaultHook hook) {
+    WriteHook() = std::move(hook);
+}
+
+std::optional<size_t> WriteFaultFor(std::u16string_view path) {
+    const WriteFaultHook& hook = WriteHook();
+    return hook ? hook(path) : std::nullopt;
 }
 
 }  // namespace Quorvane::Folioprint::Platform
