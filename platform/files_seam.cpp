@@ -1,5 +1,6 @@
 // The test seams of the file layer: the hooks every ReadOnlyFile::Open and every WriteWholeFile ask first.
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/files.h"
@@ -38,9 +39,10 @@ void SetWriteFaultHook(WriteFaultHook hook) {
     WriteHook() = std::move(hook);
 }
 
-std::optional<size_t> WriteFaultFor(std::u16string_view path) {
+std::string_view WritableBytes(std::u16string_view path, std::string_view bytes) {
     const WriteFaultHook& hook = WriteHook();
-    return hook ? hook(path) : std::nullopt;
+    const std::optional<size_t> limit = hook ? hook(path) : std::nullopt;
+    return bytes.substr(0, std::min(bytes.size(), limit.value_or(bytes.size())));
 }
 
 }  // namespace Quorvane::Folioprint::Platform

@@ -26,7 +26,7 @@ WriteResult WriteWholeFile(std::u16string_view path, std::string_view bytes, Wri
 // write fail once that many bytes are written (as when the disk fills). Set only while nothing is written.
 using WriteFaultHook = std::function<std::optional<size_t>(std::u16string_view path)>;
 void SetWriteFaultHook(WriteFaultHook hook);
-// How many bytes the write of `path` may write; no limit when no hook is set.
-std::optional<size_t> WriteFaultFor(std::u16string_view path);
+// The part of `bytes` the write of `path` may write: all of them unless the hook says otherwise.
+std::string_view WritableBytes(std::u16string_view path, std::string_view bytes);
 
 }  // namespace Quorvane::Folioprint::Platform

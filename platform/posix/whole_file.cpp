@@ -18,12 +18,10 @@ namespace Quorvane::Folioprint::Platform {
 
 namespace {
 
-// Writes all of `bytes`, or fails once `limit` bytes are written.
-bool WriteAll(int fd, std::string_view bytes, std::optional<size_t> limit) {
-    const std::string_view allowed = bytes.substr(0, std::min(bytes.size(), limit.value_or(bytes.size())));
+bool WriteAll(int fd, std::string_view bytes) {
     size_t done = 0;
-    while (done < allowed.size()) {
-        const ssize_t n = ::write(fd, allowed.data() + done, allowed.size() - done);
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -32,7 +30,7 @@ bool WriteAll(int fd, std::string_view bytes, std::optional<size_t> limit) {
         }
         done += static_cast<size_t>(n);
     }
-    return allowed.size() == bytes.size();
+    return true;
 }
 
 }  // namespace
@@ -56,7 +54,9 @@ WriteResult WriteWholeFile(std::u16string_view path, std::string_view bytes, Wri
     if (fd < 0) {
         return WriteResult::kFailed;
     }
-    bool written = WriteAll(fd, bytes, WriteFaultFor(path)) && ::fsync(fd) == 0;
+    // A write cut short by the test seam fails as a full disk would.
+    const std::string_view writable = WritableBytes(path, bytes);
+    bool written = WriteAll(fd, writable) && writable.size() == bytes.size() && ::fsync(fd) == 0;
     written = ::close(fd) == 0 && written;
     WriteResult result = WriteResult::kFailed;
     if (written && mode == WriteMode::kReplace) {

@@ -18,19 +18,17 @@ namespace Quorvane::Folioprint::Platform {
 
 namespace {
 
-// Writes all of `bytes`, or fails once `limit` bytes are written.
-bool WriteAll(HANDLE file, std::string_view bytes, std::optional<size_t> limit) {
-    const std::string_view allowed = bytes.substr(0, std::min(bytes.size(), limit.value_or(bytes.size())));
+bool WriteAll(HANDLE file, std::string_view bytes) {
     size_t done = 0;
-    while (done < allowed.size()) {
-        const DWORD part = static_cast<DWORD>(std::min<size_t>(allowed.size() - done, 1u << 30));
+    while (done < bytes.size()) {
+        const DWORD part = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 30));
         DWORD wrote = 0;
-        if (!::WriteFile(file, allowed.data() + done, part, &wrote, nullptr) || wrote == 0) {
+        if (!::WriteFile(file, bytes.data() + done, part, &wrote, nullptr) || wrote == 0) {
             return false;
         }
         done += wrote;
     }
-    return allowed.size() == bytes.size();
+    return true;
 }
 
 bool NameTaken(DWORD error) {
@@ -60,7 +58,10 @@ WriteResult WriteWholeFile(std::u16string_view path, std::string_view bytes, Wri
     if (!file) {
         return WriteResult::kFailed;
     }
-    bool written = WriteAll(file.get(), bytes, WriteFaultFor(path)) && ::FlushFileBuffers(file.get());
+    // A write cut short by the test seam fails as a full disk would.
+    const std::string_view writable = WritableBytes(path, bytes);
+    bool written =
+        WriteAll(file.get(), writable) && writable.size() == bytes.size() && ::FlushFileBuffers(file.get());
     written = ::CloseHandle(file.release()) && written;
     WriteResult result = WriteResult::kFailed;
     if (written) {
