@@ -39,14 +39,8 @@ using PrintSettings::Json::ValuePositions;
 FileProblem ReadWholeFile(const std::u16string& path, std::string* bytes) {
     Platform::OpenError error = Platform::OpenError::kNone;
     Platform::ReadOnlyFile file = Platform::ReadOnlyFile::Open(path, &error);
-    if (error == Platform::OpenError::kNotFound) {
-        return FileProblem::kMissing;
-    }
-    if (error == Platform::OpenError::kFolder) {
-        return FileProblem::kFolder;
-    }
-    if (!file.IsOpen()) {
-        return FileProblem::kCannotOpen;
+    if (const FileProblem problem = ProblemOfOpen(file, error); problem != FileProblem::kNone) {
+        return problem;
     }
     char buffer[65536];
     for (;;) {

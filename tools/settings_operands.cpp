@@ -30,9 +30,10 @@ OperandFile FileOperand(const std::u16string& operand) {
     return {path, Utf16ToUtf8(path)};
 }
 
-FileProblem ProbeOperandFile(const std::u16string& path) {
-    Platform::OpenError error = Platform::OpenError::kNone;
-    Platform::ReadOnlyFile file = Platform::ReadOnlyFile::Open(path, &error);
+FileProblem ProblemOfOpen(const Platform::ReadOnlyFile& file, Platform::OpenError error) {
+    if (file.IsOpen()) {
+        return FileProblem::kNone;
+    }
     switch (error) {
         case Platform::OpenError::kNone:
             break;
@@ -43,6 +44,15 @@ FileProblem ProbeOperandFile(const std::u16string& path) {
         case Platform::OpenError::kSharingViolation:
         case Platform::OpenError::kOther:
             return FileProblem::kCannotOpen;
+    }
+    return FileProblem::kCannotOpen;
+}
+
+FileProblem ProbeOperandFile(const std::u16string& path) {
+    Platform::OpenError error = Platform::OpenError::kNone;
+    Platform::ReadOnlyFile file = Platform::ReadOnlyFile::Open(path, &error);
+    if (const FileProblem problem = ProblemOfOpen(file, error); problem != FileProblem::kNone) {
+        return problem;
     }
     uint8_t bytes[8] = {};
     size_t got = 0;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace Quorvane::Folioprint::Tools {
 
 // One file to work on: the path to open, and the name its messages and findings give it.
@@ -30,6 +32,9 @@ enum class [[nodiscard]] FileProblem{
     kNotSettingsFile,  // its first bytes are no settings format the loader reads
 };
 
+// Why the open of `file` failed (`error` as the open answered it), as the tool says it; kNone when it is
+// open.
+FileProblem ProblemOfOpen(const Platform::ReadOnlyFile& file, Platform::OpenError error);
 // Opens `path` and looks at its first eight bytes, as the loader recognises a file.
 FileProblem ProbeOperandFile(const std::u16string& path);
 // "no such file", "a folder, not a file", ...
