@@ -24,7 +24,7 @@ struct OperandFile {
 OperandFile FileOperand(const std::u16string& operand);
 
 // Why a file is not worked on, found before anything of it is read.
-enum class [[nodiscard]] FileProblem{
+enum class FileProblem {
     kNone,
     kMissing,
     kFolder,
@@ -34,9 +34,9 @@ enum class [[nodiscard]] FileProblem{
 
 // Why the open of `file` failed (`error` as the open answered it), as the tool says it; kNone when it is
 // open.
-FileProblem ProblemOfOpen(const Platform::ReadOnlyFile& file, Platform::OpenError error);
+[[nodiscard]] FileProblem ProblemOfOpen(const Platform::ReadOnlyFile& file, Platform::OpenError error);
 // Opens `path` and looks at its first eight bytes, as the loader recognises a file.
-FileProblem ProbeOperandFile(const std::u16string& path);
+[[nodiscard]] FileProblem ProbeOperandFile(const std::u16string& path);
 // "no such file", "a folder, not a file", ...
 std::string_view ProblemText(FileProblem problem);
 // "folioprint-settings: TEXT: SHOWN" on `err`; answers the exit code 1.
