@@ -685,6 +685,27 @@ TEST_F(SettingsToolTest, EachCommandsHelpSaysWhatItReadsAndItsExitCodes) {
               std::string::npos);
     EXPECT_NE(Tool({u"show", u"--help"}).out.find("it is a settings name, looked up in the settings folders"),
               std::string::npos);
+    // Which failures write nothing and which still write what was read is said where the user looks.
+    for (const char16_t* command : {u"show", u"convert", u"name"}) {
+        const std::string help = Tool({command, u"--help"}).out;
+        EXPECT_NE(
+            help.find("When FILE does not exist, is a folder, cannot be opened or is not a settings file"),
+            std::string::npos)
+            << help;
+        EXPECT_NE(help.find("nothing is written"), std::string::npos) << help;
+    }
+    for (const char16_t* command : {u"show", u"convert"}) {
+        EXPECT_NE(Tool({command, u"--help"}).out.find("still gives the document of what was read"),
+                  std::string::npos);
+    }
+    const std::string convert_help = Tool({u"convert", u"--help"}).out;
+    EXPECT_NE(convert_help.find("usage: folioprint-settings [GLOBAL OPTIONS] convert FILE\n"
+                                "       folioprint-settings [GLOBAL OPTIONS] convert --out FOLDER [--force] "
+                                "FILE|FOLDER...\n"),
+              std::string::npos)
+        << convert_help;
+    EXPECT_NE(Tool({u"check", u"--help"}).out.find("checked N files: E errors, W warnings, K notes"),
+              std::string::npos);
 }
 
 // Makes opens of one path fail as when another process holds the file (root reads past any mode bits).
