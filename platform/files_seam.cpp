@@ -1,8 +1,10 @@
-// The test seam of the file layer: the hook every ReadOnlyFile::Open asks first.
+// The test seams of the file layer: the hooks every ReadOnlyFile::Open and every WriteWholeFile ask first.
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/whole_file.h"
 
 namespace Quorvane::Folioprint::Platform {
 
@@ -22,6 +24,25 @@ void SetOpenFaultHook(OpenFaultHook hook) {
 OpenFault OpenFaultFor(std::u16string_view path) {
     const OpenFaultHook& hook = Hook();
     return hook ? hook(path) : OpenFault{};
+}
+
+namespace {
+
+WriteFaultHook& WriteHook() {
+    static WriteFaultHook hook;
+    return hook;
+}
+
+}  // namespace
+
+void SetWriteFaultHook(WriteFaultHook hook) {
+    WriteHook() = std::move(hook);
+}
+
+std::string_view WritableBytes(std::u16string_view path, std::string_view bytes) {
+    const WriteFaultHook& hook = WriteHook();
+    const std::optional<size_t> limit = hook ? hook(path) : std::nullopt;
+    return bytes.substr(0, std::min(bytes.size(), limit.value_or(bytes.size())));
 }
 
 }  // namespace Quorvane::Folioprint::Platform

@@ -21,7 +21,7 @@
 #include "settings/json/json_string.h"
 #include "settings/model/file_signatures.h"
 #include "tools/binary_check.h"
-#include "tools/settings_tool.h"
+#include "tools/settings_operands.h"
 
 namespace Quorvane::Folioprint::Tools {
 
@@ -35,27 +35,28 @@ using PrintSettings::Json::KindOf;
 using PrintSettings::Json::ReadMode;
 using PrintSettings::Json::ValuePositions;
 
-bool ReadWholeFile(const std::u16string& path, std::string* bytes) {
-    Platform::ReadOnlyFile file = Platform::ReadOnlyFile::Open(path);
-    if (!file.IsOpen()) {
-        return false;
+// Reads all of `path`; the reason when it cannot.
+FileProblem ReadWholeFile(const std::u16string& path, std::string* bytes) {
+    Platform::OpenError error = Platform::OpenError::kNone;
+    Platform::ReadOnlyFile file = Platform::ReadOnlyFile::Open(path, &error);
+    if (const FileProblem problem = ProblemOfOpen(file, error); problem != FileProblem::kNone) {
+        return problem;
     }
     char buffer[65536];
     for (;;) {
         size_t got = 0;
         if (!file.Read(buffer, sizeof buffer, &got)) {
-            return false;
+            return FileProblem::kCannotOpen;
         }
         if (got == 0) {
-            return true;
+            return FileProblem::kNone;
         }
         bytes->append(buffer, got);
     }
 }
 
 bool IsAdministratorFileName(const std::u16string& path) {
-    const size_t slash = path.find_last_of(u"/\\");
-    std::u16string name = path.substr(slash == std::u16string::npos ? 0 : slash + 1);
+    std::u16string name(FileNameOf(path));
     std::transform(name.begin(), name.end(), name.begin(), [](char16_t c) {
         return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
     });
@@ -192,17 +193,12 @@ bool LooksLikeJson(const std::string& bytes) {
 
 }  // namespace
 
-int CheckSettingsFile(const std::u16string& path, const std::string& shown, std::ostream& out,
-                      std::ostream& err) {
-    if (!Platform::IsFile(path)) {
-        err << "folioprint-settings: " << (Platform::IsDirectory(path) ? "not a file" : "no such file")
-            << ": " << shown << '\n';
-        return kExitFailed;
-    }
+std::optional<CheckCounts> CheckSettingsFile(const std::u16string& path, const std::string& shown,
+                                             std::ostream& out, std::ostream& err) {
     std::string bytes;
-    if (!ReadWholeFile(path, &bytes)) {
-        err << "folioprint-settings: cannot read: " << shown << '\n';
-        return kExitFailed;
+    if (const FileProblem problem = ReadWholeFile(path, &bytes); problem != FileProblem::kNone) {
+        ReportProblem(err, problem, shown);
+        return std::nullopt;
     }
     std::vector<Finding> findings;
     const SettingsFileCode format = ProbeSettingsFile(path);
@@ -211,17 +207,17 @@ int CheckSettingsFile(const std::u16string& path, const std::string& shown, std:
     } else if (format != kNotSettingsFile) {
         findings = CheckBinaryFile(path, bytes, format);
     } else {
-        findings.push_back(
-            {TextPosition{}, Severity::kError,
-             "not a settings file: neither a JSON document (UTF-8 byte-order mark) nor a binary "
-             "settings format the loader recognises"});
+        ReportProblem(err, FileProblem::kNotSettingsFile, shown);
+        return std::nullopt;
     }
-    bool clean = true;
+    CheckCounts counts;
     for (const Finding& finding : findings) {
         Write(out, shown, finding);
-        clean = clean && finding.severity == Severity::kNote;
+        ++(finding.severity == Severity::kError     ? counts.errors
+           : finding.severity == Severity::kWarning ? counts.warnings
+                                                    : counts.notes);
     }
-    return clean ? kExitSuccess : kExitFailed;
+    return counts;
 }
 
 }  // namespace Quorvane::Folioprint::Tools

@@ -27,8 +27,8 @@ constexpr size_t kUserFolderCapacity = kPathCapacity + 1;
 constexpr size_t kResolveCapacity = 512;
 
 // The extensions tried, each over all folders before the next.
-constexpr std::array<std::u16string_view, 4> kExtensions = {u"", u".ps4", u".printSetting3",
-                                                            u".printSetting2"};
+constexpr std::array<std::u16string_view, 4> kExtensions = {
+    u"", kSettingsFileExtensions[0], kSettingsFileExtensions[1], kSettingsFileExtensions[2]};
 
 bool Fits(const std::u16string& text, size_t capacity) {
     return text.size() < capacity;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -8,6 +9,12 @@
 #include "settings/model/file_signatures.h"
 
 namespace Quorvane::Folioprint {
+
+// The extensions a settings name is looked up with (after the name as given), in this order; the first is the
+// JSON settings document's.
+inline constexpr std::array<std::u16string_view, 3> kSettingsFileExtensions = {u".ps4", u".printSetting3",
+                                                                               u".printSetting2"};
+inline constexpr std::u16string_view kSettingsDocumentExtension = kSettingsFileExtensions[0];
 
 // Format code of a settings file by its first eight bytes: kSettingsFileJson, kSettingsFileChunked, or the
 // version word of an indexed file (but not of the first indexed version) or of an inline file;

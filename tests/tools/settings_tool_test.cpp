@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -116,12 +118,16 @@ TEST_F(SettingsToolTest, ShowLoadsWhatNewWrote) {
         << checked.out;
 }
 
-TEST_F(SettingsToolTest, ShowOfWhatCannotBeLoadedStillWritesTheSet) {
+// A settings file that loads only in part still gives the document of what was read.
+TEST_F(SettingsToolTest, ShowOfWhatLoadsInPartStillWritesTheSet) {
     TestFolder folder;
-    const ToolRun fresh = Tool({u"new"});
-    const ToolRun run = Tool({u"show", folder.Join(u"missing.ps4")});
+    const ToolRun run =
+        Tool({u"show", folder.WriteFile(u"part.ps4", JsonDocument(R"("PSName": "Part", "PSComment": 1)"))});
     EXPECT_EQ(run.code, kExitFailed);
-    EXPECT_EQ(run.out, fresh.out);
+    EXPECT_NE(run.out.find("\"PSName\": \"Part\""), std::string::npos) << run.out;
+    PrintSettings::PrintSettings back;
+    std::istringstream document(run.out);
+    EXPECT_TRUE(back.Load(document));
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
 }
 
@@ -219,22 +225,27 @@ TEST_F(SettingsToolTest, FilesThatDoNotLoadExitWithOne) {
         const char* name;
         std::u16string path;
         int32_t loader_result;
+        bool settings_file;
     };
     const Case cases[] = {
-        {"missing", folder.Join(u"missing.ps4"), 1},
-        {"folder", folder.path(), 1},
-        {"unrecognised", folder.WriteFile(u"text.ps4", "plain text, no settings"), 1},
-        {"chunked, major version 4", folder.WriteFile(u"major4.bin", major_four.str()), 3},
+        {"missing", folder.Join(u"missing.ps4"), 1, false},
+        {"folder", folder.path(), 1, false},
+        {"unrecognised", folder.WriteFile(u"text.ps4", "plain text, no settings"), 1, false},
+        {"chunked, major version 4", folder.WriteFile(u"major4.bin", major_four.str()), 3, true},
     };
     for (const Case& c : cases) {
         const ToolRun converted = Tool({u"convert", c.path});
         EXPECT_EQ(converted.code, kExitFailed) << c.name;
         EXPECT_EQ(converted.err.find('\n'), converted.err.size() - 1)
             << c.name << ": one line: " << converted.err;
-        // The document of what the set holds is still written.
-        PrintSettings::PrintSettings back;
-        std::istringstream document(converted.out);
-        EXPECT_TRUE(back.Load(document)) << c.name;
+        // Of a settings file the document of what the set holds is still written; of anything else nothing.
+        if (c.settings_file) {
+            PrintSettings::PrintSettings back;
+            std::istringstream document(converted.out);
+            EXPECT_TRUE(back.Load(document)) << c.name;
+        } else {
+            EXPECT_EQ(converted.out, "") << c.name;
+        }
 
         const ToolRun recorded = Tool({u"record", c.path});
         EXPECT_EQ(recorded.code, kExitFailed) << c.name;
@@ -471,12 +482,13 @@ TEST_F(SettingsToolTest, CheckExitCodes) {
     EXPECT_EQ(absent.err, "folioprint-settings: no such file: " + Utf16ToUtf8(missing) + "\n");
     EXPECT_EQ(Tool({u"check", folder.path()}).code, kExitFailed);
 
-    const ToolRun text = Tool({u"check", folder.WriteFile(u"text.ps4", "plain text")});
+    const std::u16string text_file = folder.WriteFile(u"text.ps4", "plain text");
+    const ToolRun text = Tool({u"check", text_file});
     EXPECT_EQ(text.code, kExitFailed);
-    EXPECT_NE(text.out.find(":1:1: error: not a settings file"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out, "");
+    EXPECT_EQ(text.err, "folioprint-settings: not a settings file: " + Utf16ToUtf8(text_file) + "\n");
 
     EXPECT_EQ(Tool({u"check"}).code, kExitUsage);
-    EXPECT_EQ(Tool({u"check", clean, clean}).code, kExitUsage);
     EXPECT_EQ(Tool({u"schema", u"x"}).code, kExitUsage);
 }
 
@@ -673,6 +685,204 @@ TEST_F(SettingsToolTest, EachCommandsHelpSaysWhatItReadsAndItsExitCodes) {
               std::string::npos);
     EXPECT_NE(Tool({u"show", u"--help"}).out.find("it is a settings name, looked up in the settings folders"),
               std::string::npos);
+    // Which failures write nothing and which still write what was read is said where the user looks.
+    for (const char16_t* command : {u"show", u"convert", u"name"}) {
+        const std::string help = Tool({command, u"--help"}).out;
+        EXPECT_NE(
+            help.find("When FILE does not exist, is a folder, cannot be opened or is not a settings file"),
+            std::string::npos)
+            << help;
+        EXPECT_NE(help.find("nothing is written"), std::string::npos) << help;
+    }
+    for (const char16_t* command : {u"show", u"convert"}) {
+        EXPECT_NE(Tool({command, u"--help"}).out.find("still gives the document of what was read"),
+                  std::string::npos);
+    }
+    const std::string convert_help = Tool({u"convert", u"--help"}).out;
+    EXPECT_NE(convert_help.find("usage: folioprint-settings [GLOBAL OPTIONS] convert FILE\n"
+                                "       folioprint-settings [GLOBAL OPTIONS] convert --out FOLDER [--force] "
+                                "FILE|FOLDER...\n"),
+              std::string::npos)
+        << convert_help;
+    EXPECT_NE(Tool({u"check", u"--help"}).out.find("checked N files: E errors, W warnings, K notes"),
+              std::string::npos);
+}
+
+// Makes opens of one path fail as when another process holds the file (root reads past any mode bits).
+struct UnreadableFile {
+    explicit UnreadableFile(std::u16string path) {
+        Platform::SetOpenFaultHook([path = std::move(path)](std::u16string_view opened) {
+            return opened == path ? Platform::OpenFault{Platform::OpenError::kOther} : Platform::OpenFault{};
+        });
+    }
+    ~UnreadableFile() { Platform::SetOpenFaultHook(nullptr); }
+};
+
+std::string Contents(const std::u16string& path) {
+    std::ifstream in(NativePath(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Nothing that could pass for a settings document: standard output stays empty, standard error says why in
+// one line, and the exit code is 1. record alone answers with its loader result, as documented.
+TEST_F(SettingsToolTest, FilesThatCannotBeReadWriteNothingOnStandardOutput) {
+    TestFolder folder;
+    const std::u16string unreadable = folder.WriteFile(u"held.ps4", FilledDocument());
+    struct Case {
+        const char* name;
+        std::u16string operand;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"missing", folder.Join(u"missing.ps4"), "no such file: " + Utf16ToUtf8(folder.Join(u"missing.ps4"))},
+        {"settings name found nowhere", u"nonexistent", "no such file: nonexistent"},
+        {"folder", folder.path(), "a folder, not a file: " + Utf16ToUtf8(folder.path())},
+        {"cannot be opened", unreadable, "cannot open: " + Utf16ToUtf8(unreadable)},
+        {"not a settings file", folder.WriteFile(u"notes.txt", "plain text, no settings"),
+         "not a settings file: " + Utf16ToUtf8(folder.Join(u"notes.txt"))},
+    };
+    const UnreadableFile held(unreadable);
+    for (const Case& c : cases) {
+        for (const char16_t* command : {u"show", u"convert", u"name", u"check"}) {
+            if (std::u16string_view(command) == u"check" && c.operand == folder.path()) {
+                continue;  // check takes folders (below)
+            }
+            const ToolRun run = Tool({command, c.operand});
+            const std::string what = c.name + std::string(" / ") + Utf16ToUtf8(command);
+            EXPECT_EQ(run.code, kExitFailed) << what;
+            EXPECT_EQ(run.out, "") << what;
+            EXPECT_EQ(run.err, "folioprint-settings: " + c.message + "\n") << what;
+        }
+    }
+}
+
+// A folder checked as a whole: its settings files in name order, other files passed over, a last line that
+// counts, and the worst exit code of all. A non-ASCII name goes through as the system spells it.
+TEST_F(SettingsToolTest, CheckOfAFolder) {
+    TestFolder folder;
+    const std::u16string sep(1, kPathSeparator);
+    const std::u16string settings = folder.Join(u"Settings");
+    ASSERT_TRUE(Platform::CreateFolder(settings));
+    ASSERT_TRUE(Platform::CreateFolder(settings + sep + u"sub"));
+    const auto write = [&](const std::u16string& name, const std::string& bytes) {
+        return Utf16ToUtf8(folder.WriteFile(u"Settings" + sep + name, bytes));
+    };
+    write(u"a-good.ps4", FilledDocument());
+    const std::string warned = write(u"b-warned-B\u00fcro.ps4", JsonDocument(R"("PSComment": [], "X": 1)"));
+    const std::string broken = write(u"c-broken.ps4", JsonDocument(R"("PSComment": [], "General": 1)"));
+    const std::string noted = write(u"d-noted.printSetting3", Testing::InlineItems().Build().str());
+    write(u"readme.txt", "not a settings file");
+
+    const ToolRun run = Tool({u"check", settings});
+    EXPECT_EQ(run.code, kExitFailed);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out,
+              warned + ":1:19: warning: unknown member \"X\": it is ignored\n" + broken +
+                  ":1:30: error: General must be an object, not a number: the document does not load: no "
+                  "section is read; General, Compression, Font, Summary, OpenAction, PDFVersion, Security, "
+                  "Watermark, Color, Notification and Addition keep their previous values\n" +
+                  noted + ":1:1: note: inline binary settings format, version 0x20009\n" +
+                  "checked 4 files: 1 error, 1 warning, 1 note\n");
+
+    // Notes alone: exit 0, and the count still closes the output; with a file that cannot be read, 1.
+    const std::u16string clean = folder.Join(u"Clean");
+    ASSERT_TRUE(Platform::CreateFolder(clean));
+    folder.WriteFile(u"Clean" + sep + u"new.ps4", Tool({u"new"}).out);
+    const ToolRun notes = Tool({u"check", clean});
+    EXPECT_EQ(notes.code, kExitSuccess) << notes.out;
+    EXPECT_EQ(notes.out.substr(notes.out.rfind('\n', notes.out.size() - 2) + 1),
+              "checked 1 file: 0 errors, 0 warnings, 1 note\n");
+    const ToolRun with_missing = Tool({u"check", clean, folder.Join(u"missing.ps4")});
+    EXPECT_EQ(with_missing.code, kExitFailed);
+    EXPECT_NE(
+        with_missing.out.find("checked 1 file: 0 errors, 0 warnings, 1 note; 1 file could not be read\n"),
+        std::string::npos)
+        << with_missing.out;
+    EXPECT_EQ(with_missing.err,
+              "folioprint-settings: no such file: " + Utf16ToUtf8(folder.Join(u"missing.ps4")) + "\n");
+    // Two FILE operands are counted too.
+    const ToolRun two = Tool({u"check", clean + sep + u"new.ps4", clean + sep + u"new.ps4"});
+    EXPECT_EQ(two.code, kExitSuccess);
+    EXPECT_NE(two.out.find("checked 2 files: 0 errors, 0 warnings, 2 notes\n"), std::string::npos) << two.out;
+}
+
+// A legacy folder converted once: one document per settings file, byte for byte what convert FILE writes;
+// a document already there is kept unless --force; a file that loads in part is written and named; of two
+// files of one document name the first is written, even with --force.
+TEST_F(SettingsToolTest, ConvertIntoAFolder) {
+    TestFolder folder;
+    const std::u16string sep(1, kPathSeparator);
+    const std::u16string legacy = folder.Join(u"legacy");
+    ASSERT_TRUE(Platform::CreateFolder(legacy));
+    ByteWriter major_four = Testing::ChunkedHeader(4, 0);
+    Testing::AppendChunk(major_four, PrintSettings::kChunkTagData, Testing::ChunkedPayloadItems().Build());
+    const auto write = [&](const std::u16string& name, const std::string& bytes) {
+        return folder.WriteFile(u"legacy" + sep + name, bytes);
+    };
+    // In name order, as convert takes them.
+    const std::u16string broken = write(u"Broken.printSetting3", major_four.str());
+    const std::u16string buero =
+        write(u"B\u00fcro.printSetting3", Testing::InlineItems().Text(36, u"B\u00fcro").Build().str());
+    const std::u16string legal =
+        write(u"Legal.printSetting2", Testing::IndexedFile(0x20003).Text(152, u"Legal").Build().str());
+    const std::u16string office = write(u"Office.printSetting3", Testing::InlineItems().Build().str());
+    write(u"readme.txt", "not a settings file");
+    const std::u16string out = folder.Join(u"out");  // made by convert
+    const auto shown = [](const std::u16string& path) { return Utf16ToUtf8(path); };
+    const auto document = [&](const std::u16string& name) { return Contents(out + sep + name); };
+
+    const ToolRun first = Tool({u"convert", u"--out", out, legacy});
+    EXPECT_EQ(first.code, kExitFailed);
+    EXPECT_EQ(first.err, "");
+    EXPECT_EQ(first.out, "converted 4 files into " + shown(out) +
+                             ": 4 written (1 in part), 0 not written; failed: " + shown(broken) +
+                             " (did not load completely: Broken.ps4 holds what was read)\n");
+    const std::pair<std::u16string, std::u16string> converted[] = {
+        {broken, u"Broken.ps4"}, {buero, u"B\u00fcro.ps4"}, {legal, u"Legal.ps4"}, {office, u"Office.ps4"}};
+    for (const auto& [input, name] : converted) {
+        EXPECT_EQ(document(name), Tool({u"convert", input}).out) << shown(input);
+    }
+    EXPECT_NE(document(u"B\u00fcro.ps4").find("\"Title\": \"B\u00fcro\""), std::string::npos);
+
+    // Without --force nothing already there is replaced.
+    folder.WriteFile(u"out" + sep + u"Office.ps4", "keep me");
+    const ToolRun again = Tool({u"convert", u"--out", out, legacy});
+    EXPECT_EQ(again.code, kExitFailed);
+    std::string refused;
+    for (const auto& [input, name] : converted) {
+        refused += (refused.empty() ? "; failed: " : ", ") + shown(input) + " (" + shown(name) +
+                   " exists; --force replaces it)";
+    }
+    EXPECT_EQ(again.out, "converted 4 files into " + shown(out) + ": 0 written (0 in part), 4 not written" +
+                             refused + "\n");
+    EXPECT_EQ(document(u"Office.ps4"), "keep me");
+
+    // With it, everything but the second of two files that would both be LEGAL.ps4.
+    const std::u16string upper = folder.WriteFile(u"LEGAL.ps4", FilledDocument());
+    const ToolRun forced = Tool({u"convert", u"--out", out, u"--force", upper, legacy});
+    EXPECT_EQ(forced.code, kExitFailed);
+    EXPECT_EQ(forced.out, "converted 5 files into " + shown(out) +
+                              ": 4 written (1 in part), 1 not written; failed: " + shown(broken) +
+                              " (did not load completely: Broken.ps4 holds what was read), " + shown(legal) +
+                              " (same document name as " + shown(upper) + ")\n");
+    EXPECT_EQ(document(u"Office.ps4"), Tool({u"convert", office}).out);
+    EXPECT_EQ(document(u"LEGAL.ps4"), Tool({u"convert", upper}).out);
+
+    // Every file converted: exit 0. Usage errors: --force alone, --out without a folder or operands.
+    EXPECT_EQ(Tool({u"convert", u"--out", out, u"--force", office}).code, kExitSuccess);
+    for (const std::vector<std::u16string>& arguments :
+         std::vector<std::vector<std::u16string>>{{u"convert", u"--force", office},
+                                                  {u"convert", u"--out"},
+                                                  {u"convert", u"--out", out},
+                                                  {u"convert", u"--overwrite", office},
+                                                  {u"convert", office, office}}) {
+        const ToolRun usage = Tool(arguments);
+        EXPECT_EQ(usage.code, kExitUsage) << usage.err;
+        EXPECT_EQ(usage.out, "");
+        EXPECT_NE(usage.err.find("usage: folioprint-settings [GLOBAL OPTIONS] convert FILE\n"),
+                  std::string::npos)
+            << usage.err;
+    }
 }
 
 }  // namespace
