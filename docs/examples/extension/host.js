@@ -20,7 +20,13 @@ class HostError extends Error {
 // runtime.lastError, Firefox in port.error; neither is a stable interface, so only their gist is matched.
 function disconnectError(browserText, repliesSeen) {
   const text = browserText || "";
-  if (/not found|no such native application/i.test(text)) {
+  if (/no such native application/i.test(text)) {
+    // Firefox says this also when the manifest does not name the extension.
+    return new HostError("not-installed",
+      "The Folioprint host is not installed for this browser, or not registered for this extension: no " +
+      `native messaging host named ${FOLIOPRINT_HOST} that allows it.`);
+  }
+  if (/not found/i.test(text)) {
     return new HostError("not-installed",
       "The Folioprint host is not installed for this browser: no native messaging host named " +
       `${FOLIOPRINT_HOST} is registered.`);
@@ -36,7 +42,8 @@ function disconnectError(browserText, repliesSeen) {
 }
 
 class HostPort {
-  // log(direction, message): every message as it passes, "->" sent and "<-" received.
+  // log(direction, message): every message as it passes, "->" sent and "<-" received; "x" the port dropped
+// by the host's side, with the browser's reason.
   constructor(log = () => {}) {
     this.log = log;
     this.nextId = 1;
@@ -47,6 +54,7 @@ class HostPort {
     this.port.onMessage.addListener((reply) => this.received(reply));
     this.port.onDisconnect.addListener((port) => {
       const browserText = extensionApi.runtime.lastError?.message ?? port?.error?.message;
+      this.log("x", { disconnected: browserText ?? null });
       this.fail(disconnectError(browserText, this.replies));
     });
   }
