@@ -268,6 +268,58 @@ class Suite:
         self.checks.check("the host killed mid-job: the popup says the host ended",
                           state.get("phase") == "failed" and "host ended" in state.get("error", ""), state)
 
+    def demo(self):
+        """The whole job once, narrated: what the user does, what the popup shows, what driver-sim read."""
+        def say(text):
+            print(f"demo: {text}", flush=True)
+
+        say(f"{self.browser.family}: {self.browser.start()}, headless, with a fresh profile and the example "
+            "extension loaded unpacked")
+        say(f"registering the host for the example's id: folioprint-host.exe --register {self.own_ids()[0]}")
+        self.register_host(self.own_ids())
+        write_host_manifest(self.browser, self.script, self.own_ids())
+        say(f"the browser's host manifest names {self.script.name}, which starts folioprint-host.exe under Wine")
+        self.write_settings_files()
+        say(f"two settings files in the user's folder: buero.ps4 (\"{NON_ASCII_NAME}\") and draft.ps4 "
+            "(no display name of its own)")
+        say("opening the popup: it lists the settings files (UserPSDir, PSFindFirst, PSFindNext, PSFindClose)")
+        state = self.popup()
+        if not state.get("listed"):
+            say(f"FAILED: the popup shows {state.get('error') or state}")
+            return 1
+        for name, path in state["options"]:
+            say(f"  {name}  ({path})")
+        chosen = next(path for name, path in state["options"] if name == NON_ASCII_NAME)
+        say(f"choosing \"{NON_ASCII_NAME}\", job name \"{JOB_NAME}\", open the PDF; clicking Print")
+        self.start_print(chosen, True)
+        shown = None
+        driver = None
+        deadline = time.monotonic() + SETTLE_S
+        while time.monotonic() < deadline:
+            state = self.state() or {}
+            text = state.get("state") or ""
+            seen = "Waiting" if text.startswith("Waiting") else text  # the countdown once
+            if seen and seen != shown:
+                say(f"popup: {text}")
+                shown = seen
+            if state.get("phase") in ("finished", "failed"):
+                break
+            if driver is None and text.startswith("Waiting for the printer"):
+                say("the print itself is a test hook here (headless Chromium prints nothing); driver-sim plays "
+                    "the printer driver: it reads the published record and marks the job finished")
+                code, driver = self.wine("driver-sim.exe", "--no-create", "--finish", name="driver-sim")
+                for line in driver.splitlines():
+                    say(f"  driver-sim: {line}")
+            time.sleep(0.2)
+        if state.get("phase") != "finished":
+            say(f"FAILED: the job ended as {state}")
+            return 1
+        say("the messages exchanged over the job's port (-> to the host, <- its replies):")
+        for line in self.transcript():
+            say(f"  {line}")
+        say("the port is closed: the host ends, and with it the job record")
+        return 0
+
     def wait_until(self, condition, timeout=20):
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
@@ -299,10 +351,17 @@ def main():
     parser.add_argument("family", choices=["chromium", "firefox"])
     parser.add_argument("--bin", required=True)
     parser.add_argument("--work", required=True)
+    parser.add_argument("--demo", action="store_true", help="run the job once, narrated (scripts/demo --browser)")
     args = parser.parse_args()
     # Stopped by the suite's time bound: the browser is stopped on the way out.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
-    return Suite(args).run()
+    suite = Suite(args)
+    if not args.demo:
+        return suite.run()
+    try:
+        return suite.demo()
+    finally:
+        suite.browser.stop()
 
 
 if __name__ == "__main__":
