@@ -134,7 +134,8 @@ class Suite:
         try:
             return self.browser.evaluate(
                 "document.body ? {phase: document.body.dataset.phase, stale: document.body.dataset.stale, state: document.getElementById('state')"
-                ".textContent, error: document.getElementById('error').textContent, listed: "
+                ".textContent, note: document.getElementById('note').textContent, error: "
+                "document.getElementById('error').textContent, listed: "
                 "!document.getElementById('settings-file').disabled, options: "
                 "Array.from(document.querySelectorAll('#settings-file option'), o => [o.text, o.value])} : null")
         except BrowserError:
@@ -231,6 +232,9 @@ class Suite:
         state = self.wait_phase(lambda phase: phase in ("finished", "failed"))
         self.checks.check("the popup shows the job finished",
                           state.get("phase") == "finished" and state.get("state") == "Finished", state)
+        # The prefix has no printer of that name: SelectPrinter answers 1 and the job goes on.
+        self.checks.check("the popup notes the printer was not preselected",
+                          "could not be preselected" in (state.get("note") or ""), state)
         transcript = self.transcript()
         methods = [json.loads(line[3:]).get("method") for line in transcript if line.startswith("->")]
         expected = ["SetPSFN", "SetOpenPDF", "SetAlternateJobName", "SelectPrinter", "StartMMF"]
@@ -246,6 +250,9 @@ class Suite:
                           job_host)
         code, after = self.wine("driver-sim.exe", "--no-create", name="driver-sim-after")
         self.checks.check("the job record is closed after the job", code == 3, after)
+        print(f"--- {self.browser.family}: the popup's listing (display name, path)")
+        for name, path in options:
+            print(f"  {name}  {path}")
         print(f"--- {self.browser.family}: the job as the extension exchanged it")
         for line in transcript:
             print(f"  {line}")
@@ -293,6 +300,7 @@ class Suite:
         say(f"choosing \"{NON_ASCII_NAME}\", job name \"{JOB_NAME}\", open the PDF; clicking Print")
         self.start_print(chosen, True)
         shown = None
+        noted = None
         driver = None
         deadline = time.monotonic() + SETTLE_S
         while time.monotonic() < deadline:
@@ -302,6 +310,9 @@ class Suite:
             if seen and seen != shown:
                 say(f"popup: {text}")
                 shown = seen
+            if state.get("note") and state["note"] != noted:
+                noted = state["note"]
+                say(f"popup, beside it: {noted}")
             if state.get("phase") in ("finished", "failed"):
                 break
             if driver is None and text.startswith("Waiting for the printer"):

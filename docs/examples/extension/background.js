@@ -10,8 +10,9 @@ if (typeof importScripts === "function") {
 // Present only in the tests' copy of the extension (headless browsers print nothing).
 const testHooks = globalThis.folioprintTestHooks ?? null;
 
-// The last job: phase "idle", "running", "finished" or "failed"; its state and error texts; the messages.
-let job = { phase: "idle", state: "", error: "", transcript: [] };
+// The last job: phase "idle", "running", "finished" or "failed"; its state, note and error texts; the
+// messages exchanged.
+let job = { phase: "idle", state: "", note: "", error: "", transcript: [] };
 const popups = new Set();
 
 function showJob(changes) {
@@ -51,7 +52,8 @@ async function print(tabId, options) {
     return;
   }
   const transcript = [];
-  showJob({ phase: "running", state: "Connecting to the Folioprint host", error: "", kind: "", transcript });
+  showJob({ phase: "running", state: "Connecting to the Folioprint host", note: "", error: "", kind: "",
+    transcript });
   const host = new HostPort((direction, message) => {
     transcriptOf(transcript)(direction, message);
     showJob({});
@@ -60,6 +62,7 @@ async function print(tabId, options) {
     await printJob(host, options, {
       print: () => printTab(tabId),
       onState: (state) => showJob({ state }),
+      onNote: (note) => showJob({ note }),
       finishWaitMs: testHooks?.finishWaitMs,
     });
     showJob({ phase: "finished" });

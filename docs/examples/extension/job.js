@@ -32,7 +32,7 @@ async function listSettingsFiles(host) {
 
 // options: { settingsFile, jobName, openPdf (true or false) }.
 // steps.print(): makes the browser print (the printer driver then reads the published options).
-// steps.onState(text): what the user sees meanwhile.
+// steps.onState(text): what the user sees meanwhile; steps.onNote(text): what stays shown beside it.
 // Resolves when the driver has finished the job; rejects with a HostError (or the print's own error).
 async function printJob(host, options, steps) {
   const finishWaitMs = steps.finishWaitMs ?? FINISH_WAIT_MS;
@@ -45,7 +45,7 @@ async function printJob(host, options, steps) {
   const selected = await host.call("SelectPrinter", { printer: FOLIOPRINT_PRINTER });
   if (selected.hr !== 0) {
     // The print dialog still offers every printer: the user can pick it there.
-    steps.onState(`${FOLIOPRINT_PRINTER} could not be preselected: choose it in the print dialog`);
+    steps.onNote(`${FOLIOPRINT_PRINTER} could not be preselected: choose it in the print dialog.`);
   }
 
   const started = await host.call("StartMMF");

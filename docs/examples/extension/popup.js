@@ -40,6 +40,7 @@ background.onMessage.addListener((message) => {
   } else if (message.type === "job" && message.job.phase !== "idle") {
     element("print").disabled = message.job.phase === "running";
     show(message.job.phase, message.job.state, message.job.error);
+    element("note").textContent = message.job.note;
   }
 });
 
