@@ -15,7 +15,7 @@ import subprocess
 import sys
 import time
 
-from browsers import CHROMIUM_ID, FIREFOX_ID, BrowserError, Chromium, Firefox, version_of, write_host_manifest
+from browsers import BrowserError, Chromium, Firefox, version_of, write_host_manifest
 
 HERE = pathlib.Path(__file__).resolve().parent
 EXAMPLE = HERE.parent.parent / "docs" / "examples" / "extension"
@@ -178,7 +178,7 @@ class Suite:
     # --- the scenarios ---
 
     def own_ids(self):
-        return [CHROMIUM_ID] if self.browser.family == "chromium" else [FIREFOX_ID]
+        return [self.browser.extension_id]
 
     def not_installed(self):
         write_host_manifest(self.browser, self.script, None)
