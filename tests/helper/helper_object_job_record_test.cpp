@@ -15,6 +15,7 @@
 #include "platform/win32/program_path.h"
 #include "platform/win32/unique_resource.h"
 #include "tests/helper/helper_object_support.h"
+#include "tests/platform/test_folder.h"
 
 using namespace helper_test;
 using namespace Quorvane::Folioprint;
@@ -456,6 +457,44 @@ TEST(JobRecordTest, ASectionBackedByAFileIsNotUsed) {
     EXPECT_EQ(S_FALSE, helper->StartMMF());
     EXPECT_EQ(3, PrintFinished(helper, S_FALSE));
     EXPECT_EQ(0u, static_cast<ZELK_COMMON_MMF*>(view.get())->flags);
+}
+
+// The same with a file whose name is longer than MAX_PATH: the file's name cannot be read back into a
+// MAX_PATH buffer, which must not make the section pass for page-file memory.
+TEST(JobRecordTest, ASectionBackedByAFileWithALongNameIsNotUsed) {
+    const Testing::TestFolder folder;
+    std::wstring path = L"\\\\?\\" + std::wstring(folder.path().begin(), folder.path().end());
+    for (int level = 0; level < 2; ++level) {
+        path += L"\\" + std::wstring(120, static_cast<wchar_t>(L'a' + level));
+        ASSERT_TRUE(::CreateDirectoryW(path.c_str(), nullptr)) << ::GetLastError();
+    }
+    path += L"\\record.bin";
+    ASSERT_GT(path.size() - 4, static_cast<size_t>(MAX_PATH));
+    Platform::unique_hfile file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                              CREATE_ALWAYS,
+                                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+    ASSERT_TRUE(file) << ::GetLastError();
+    Platform::unique_handle section(::CreateFileMappingW(file.get(), nullptr, PAGE_READWRITE, 0,
+                                                         sizeof(ZELK_COMMON_MMF), SectionName().c_str()));
+    ASSERT_TRUE(section);
+    Platform::unique_mapview view(::MapViewOfFile(section.get(), FILE_MAP_WRITE, 0, 0, 0));
+    ASSERT_TRUE(view);
+    InitCommonMmf(static_cast<ZELK_COMMON_MMF*>(view.get()));
+
+    Helper helper;
+    ASSERT_EQ(S_OK, helper->SetPSFN(Bstr(L"a.ps4").get()));
+    DebugOutput::Clear();
+    EXPECT_EQ(S_FALSE, helper->StartMMF());
+    EXPECT_TRUE(DebugOutput::Contains(L"mmf not usable"));
+    EXPECT_EQ(3, PrintFinished(helper, S_FALSE));
+    EXPECT_EQ(0u, static_cast<ZELK_COMMON_MMF*>(view.get())->flags);
+    view.reset();
+    section.reset();
+    file.reset();
+    for (int level = 1; level >= 0; --level) {
+        path.resize(path.rfind(L'\\'));
+        ::RemoveDirectoryW(path.c_str());
+    }
 }
 
 // The flag of a field being rewritten is clear for as long as the field is written, and every other bit
