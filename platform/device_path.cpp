@@ -144,7 +144,8 @@ bool IsDevicePath(std::u16string_view path) {
     if (HasNamespacePrefix(path) && !IsLongDrivePath(path)) {
         return true;
     }
-    if (const std::optional<UncParts> unc = SplitUnc(path); unc && (IsPipeShare(*unc) || IsRedirectorForm(*unc))) {
+    if (const std::optional<UncParts> unc = SplitUnc(path);
+        unc && (IsPipeShare(*unc) || IsRedirectorForm(*unc))) {
         return true;
     }
     size_t last = path.size();
