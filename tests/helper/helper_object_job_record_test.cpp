@@ -437,39 +437,10 @@ TEST(JobRecordTest, ASectionWhoseRecordIsNotAllCommittedIsNotUsed) {
     EXPECT_EQ(0u, static_cast<ZELK_COMMON_MMF*>(view.get())->flags);
 }
 
-// A section backed by a file of someone else's choosing is not the driver's record.
-TEST(JobRecordTest, ASectionBackedByAFileIsNotUsed) {
-    wchar_t folder[MAX_PATH] = {};
-    wchar_t path[MAX_PATH] = {};
-    ASSERT_TRUE(::GetTempPathW(MAX_PATH, folder) && ::GetTempFileNameW(folder, L"jrf", 0, path));
-    Platform::unique_hfile file(::CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                              FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-    ASSERT_TRUE(file);
-    Platform::unique_handle section(::CreateFileMappingW(file.get(), nullptr, PAGE_READWRITE, 0,
-                                                         sizeof(ZELK_COMMON_MMF), SectionName().c_str()));
-    ASSERT_TRUE(section);
-    Platform::unique_mapview view(::MapViewOfFile(section.get(), FILE_MAP_WRITE, 0, 0, 0));
-    ASSERT_TRUE(view);
-    InitCommonMmf(static_cast<ZELK_COMMON_MMF*>(view.get()));
+namespace {
 
-    Helper helper;
-    ASSERT_EQ(S_OK, helper->SetPSFN(Bstr(L"a.ps4").get()));
-    EXPECT_EQ(S_FALSE, helper->StartMMF());
-    EXPECT_EQ(3, PrintFinished(helper, S_FALSE));
-    EXPECT_EQ(0u, static_cast<ZELK_COMMON_MMF*>(view.get())->flags);
-}
-
-// The same with a file whose name is longer than MAX_PATH: the file's name cannot be read back into a
-// MAX_PATH buffer, which must not make the section pass for page-file memory.
-TEST(JobRecordTest, ASectionBackedByAFileWithALongNameIsNotUsed) {
-    const Testing::TestFolder folder;
-    std::wstring path = L"\\\\?\\" + std::wstring(folder.path().begin(), folder.path().end());
-    for (int level = 0; level < 2; ++level) {
-        path += L"\\" + std::wstring(120, static_cast<wchar_t>(L'a' + level));
-        ASSERT_TRUE(::CreateDirectoryW(path.c_str(), nullptr)) << ::GetLastError();
-    }
-    path += L"\\record.bin";
-    ASSERT_GT(path.size() - 4, static_cast<size_t>(MAX_PATH));
+// A section someone made first over the file at `path` (a long form), holding a record of version 605.
+void ExpectASectionOverTheFileIsNotUsed(const std::wstring& path) {
     Platform::unique_hfile file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                               CREATE_ALWAYS,
                                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
@@ -488,12 +459,28 @@ TEST(JobRecordTest, ASectionBackedByAFileWithALongNameIsNotUsed) {
     EXPECT_TRUE(DebugOutput::Contains(L"mmf not usable"));
     EXPECT_EQ(3, PrintFinished(helper, S_FALSE));
     EXPECT_EQ(0u, static_cast<ZELK_COMMON_MMF*>(view.get())->flags);
-    view.reset();
-    section.reset();
-    file.reset();
-    for (int level = 1; level >= 0; --level) {
-        path.resize(path.rfind(L'\\'));
-        ::RemoveDirectoryW(path.c_str());
+}
+
+}  // namespace
+
+// A section backed by a file of someone else's choosing is not the driver's record, whatever the file is
+// called: also when its path is longer than MAX_PATH and cannot be read back into a buffer of that size.
+TEST(JobRecordTest, ASectionBackedByAFileIsNotUsed) {
+    const Testing::TestFolder folder;
+    const std::wstring base = L"\\\\?\\" + std::wstring(folder.path().begin(), folder.path().end());
+    std::wstring deep = base;
+    for (const wchar_t letter : {L'a', L'b'}) {
+        deep += L"\\" + std::wstring(120, letter);
+        ASSERT_TRUE(::CreateDirectoryW(deep.c_str(), nullptr)) << ::GetLastError();
+    }
+    ASSERT_GT(deep.size(), static_cast<size_t>(MAX_PATH) + 4);
+    for (const std::wstring& path : {base + L"\\record.bin", deep + L"\\record.bin"}) {
+        SCOPED_TRACE(path.size());
+        ExpectASectionOverTheFileIsNotUsed(path);
+    }
+    // The folder's own removal cannot reach paths this long.
+    for (; deep.size() > base.size(); deep.resize(deep.rfind(L'\\'))) {
+        ::RemoveDirectoryW(deep.c_str());
     }
 }
 
