@@ -2,16 +2,17 @@
 
 #include "helper/addon_helper_object.h"
 
-#include <shellapi.h>
 #include <winspool.h>
 
 #include <algorithm>
 #include <cwchar>
 #include <new>
+#include <optional>
 #include <utility>
 
 #include "helper/out_bstr.h"
 #include "helper/pdf_path.h"
+#include "helper/pdf_shell.h"
 #include "helper/properties_dialog.h"
 #include "helper/registry_key_policy.h"
 #include "helper/server_lock.h"
@@ -307,21 +308,19 @@ HRESULT Czelk_AddonHelper::OpenPDF(BSTR pdf_path) {
         if (!IsPdfPathToOpen(path)) {
             return S_OK;
         }
-        // Only a file on disk, and held open without delete sharing while the shell looks the path up
-        // again: it can be neither replaced (by a folder named x.pdf, say) nor renamed meanwhile.
+        // Only a file on disk, held open without delete sharing while the shell looks it up: it can be
+        // neither replaced (by a folder named x.pdf, say) nor renamed meanwhile. The shell gets the path the
+        // open reached, not the caller's text, which a link or junction swapped in between the two looks
+        // could turn elsewhere; that path must pass the same rule.
         const Platform::ReadOnlyFile held = Platform::ReadOnlyFile::Open(ToU16(path));
         if (!held.IsOpen()) {
             return S_OK;
         }
-        // Opened as a PDF document whatever the file's own type says; a failed launch shows no message box
-        // on the server's only thread; the shell is done with the path when the call returns.
-        SHELLEXECUTEINFOW execute{};
-        execute.cbSize = sizeof(execute);
-        execute.fMask = SEE_MASK_CLASSNAME | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
-        execute.lpClass = L".pdf";
-        execute.lpFile = path.c_str();
-        execute.nShow = SW_SHOW;
-        ::ShellExecuteExW(&execute);
+        const std::optional<std::u16string> final_path = held.FinalPath();
+        if (!final_path || !IsPdfPathToOpen(ToWide(*final_path))) {
+            return S_OK;
+        }
+        OpenPdfWithShell(ToWide(*final_path));
         return S_OK;
     });
 }

@@ -3,6 +3,7 @@
 #include "platform/device_path.h"
 
 #include <array>
+#include <optional>
 
 namespace Quorvane::Folioprint::Platform {
 
@@ -51,32 +52,59 @@ bool IsLongDrivePath(std::u16string_view path) {
     return long_prefix && IsDriveLetter(path[4]) && path[5] == u':' && path[6] == u'\\';
 }
 
-// \\host\PIPE\..., \\host\MAILSLOT\... and \\host\IPC$\... (any host, either separator, any case): the
-// redirector takes them to the named pipes and mailslots of that host, the local one included; no disk share
-// can have these names. The system drops trailing dots and spaces from a last component, so the share name
-// is compared without them.
-bool IsPipeShare(std::u16string_view path) {
-    if (path.size() < 3 || !IsSeparator(path[0]) || !IsSeparator(path[1])) {
-        return false;
+// The host and share components of a path that begins with two separators (either kind). The share is
+// empty when the path ends after the host. The system drops trailing dots and spaces from a last component,
+// so the share name comes without them.
+struct UncParts {
+    std::u16string_view host;
+    std::u16string_view share;
+};
+
+std::optional<UncParts> SplitUnc(std::u16string_view path) {
+    if (path.size() < 2 || !IsSeparator(path[0]) || !IsSeparator(path[1])) {
+        return std::nullopt;
     }
-    size_t share = 2;
-    while (share < path.size() && !IsSeparator(path[share])) {
-        ++share;
+    size_t host_end = 2;
+    while (host_end < path.size() && !IsSeparator(path[host_end])) {
+        ++host_end;
     }
-    if (share == path.size()) {
-        return false;  // a host alone
+    UncParts parts{path.substr(2, host_end - 2), {}};
+    if (host_end < path.size()) {
+        size_t share_end = host_end + 1;
+        while (share_end < path.size() && !IsSeparator(path[share_end])) {
+            ++share_end;
+        }
+        parts.share = path.substr(host_end + 1, share_end - host_end - 1);
+        while (!parts.share.empty() && (parts.share.back() == u' ' || parts.share.back() == u'.')) {
+            parts.share.remove_suffix(1);
+        }
     }
-    ++share;
-    size_t end = share;
-    while (end < path.size() && !IsSeparator(path[end])) {
-        ++end;
+    return parts;
+}
+
+// \\host\PIPE\..., \\host\MAILSLOT\... and \\host\IPC$\... (any host, any case): the redirector takes them
+// to the named pipes and mailslots of that host, the local one included; no disk share can have these names.
+bool IsPipeShare(const UncParts& unc) {
+    return EqualsIgnoringCase(unc.share, u"PIPE") || EqualsIgnoringCase(unc.share, u"MAILSLOT") ||
+           EqualsIgnoringCase(unc.share, u"IPC$");
+}
+
+// UNC forms that are not a plain server's share: an empty host (\\\share, \\), a provider's own form
+// (\\;LanmanRedirector\host\share, which reaches the pipes of any host under another share name), and
+// WebDAV (a host carrying @SSL or @port, the DavWWWRoot share), through which an open speaks HTTP to
+// another machine with the user's credentials.
+bool IsRedirectorForm(const UncParts& unc) {
+    if (unc.host.empty() || unc.host[0] == u';' || EqualsIgnoringCase(unc.share, u"DAVWWWROOT")) {
+        return true;
     }
-    std::u16string_view name = path.substr(share, end - share);
-    while (!name.empty() && (name.back() == u' ' || name.back() == u'.')) {
-        name.remove_suffix(1);
+    for (size_t at = unc.host.find(u'@'); at != std::u16string_view::npos; at = unc.host.find(u'@', at + 1)) {
+        const std::u16string_view marker = unc.host.substr(at + 1);
+        if ((!marker.empty() && marker[0] >= u'0' && marker[0] <= u'9') ||
+            EqualsIgnoringCase(marker.substr(0, 3), u"SSL")) {
+            return true;
+        }
     }
-    return EqualsIgnoringCase(name, u"PIPE") || EqualsIgnoringCase(name, u"MAILSLOT") ||
-           EqualsIgnoringCase(name, u"IPC$");
+    return false;
 }
 
 // COM and LPT take the digits 1 to 9 and the superscripts 1, 2 and 3.
@@ -113,7 +141,11 @@ bool IsDevicePath(std::u16string_view path) {
     if (path.find(u'\0') != std::u16string_view::npos) {
         return true;
     }
-    if ((HasNamespacePrefix(path) && !IsLongDrivePath(path)) || IsPipeShare(path)) {
+    if (HasNamespacePrefix(path) && !IsLongDrivePath(path)) {
+        return true;
+    }
+    if (const std::optional<UncParts> unc = SplitUnc(path);
+        unc && (IsPipeShare(*unc) || IsRedirectorForm(*unc))) {
         return true;
     }
     size_t last = path.size();

@@ -93,6 +93,10 @@ class ReadOnlyFile {
     // None when the system cannot tell (then the end is found by reading). Where the system answers the
     // size together with the file's kind, it is the size when the file was opened.
     std::optional<uint64_t> Size() const noexcept;
+    // The path the system reached the open file by, links, short names and relative steps resolved, as a
+    // plain path (C:\..., \\server\share\...; see PlainPathOfLongForm). None when the system cannot tell
+    // or that path does not fit a path buffer (kPathCapacity).
+    std::optional<std::u16string> FinalPath() const;
     void Close() noexcept;
 
   private:

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <string>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -157,6 +158,24 @@ std::optional<uint64_t> ReadOnlyFile::Size() const noexcept {
         return std::nullopt;
     }
     return size_;
+}
+
+std::optional<std::u16string> ReadOnlyFile::FinalPath() const {
+    if (fd_ < 0) {
+        return std::nullopt;
+    }
+    // The kernel's own record of the open file (Linux); elsewhere the system does not tell.
+    const std::string link = "/proc/self/fd/" + std::to_string(fd_);
+    char target[kPathCapacity * 4] = {};
+    const ssize_t length = ::readlink(link.c_str(), target, sizeof(target));
+    if (length <= 0 || static_cast<size_t>(length) >= sizeof(target) || target[0] != '/') {
+        return std::nullopt;
+    }
+    std::u16string path = Utf8ToUtf16(std::string_view(target, static_cast<size_t>(length)));
+    if (!FitsPathBuffer(path)) {
+        return std::nullopt;
+    }
+    return path;
 }
 
 void ReadOnlyFile::Close() noexcept {

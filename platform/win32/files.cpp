@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/device_path.h"
+#include "platform/long_path.h"
 #include "platform/win32/create_file_seam.h"
 #include "platform/win32/unique_resource.h"
 #include "platform/win32/wide_text.h"
@@ -182,6 +183,21 @@ ReadOnlyFile ReadOnlyFile::Open(std::u16string_view path, OpenError* error) {
         *error = result;
     }
     return file;
+}
+
+std::optional<std::u16string> ReadOnlyFile::FinalPath() const {
+    if (!handle_) {
+        return std::nullopt;
+    }
+    constexpr DWORD kFlags = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+    // The long form is at most six units longer than its plain path (\\?\UNC\ for \\).
+    constexpr DWORD kCapacity = kPathCapacity + 6;
+    wchar_t buffer[kCapacity] = {};
+    const DWORD length = ::GetFinalPathNameByHandleW(handle_, buffer, kCapacity, kFlags);
+    if (length == 0 || length >= kCapacity) {
+        return std::nullopt;  // no answer, or a path too long to have a plain form that fits
+    }
+    return PlainPathOfLongForm(std::u16string(buffer, buffer + length));
 }
 
 bool ReadOnlyFile::IsOpen() const noexcept {

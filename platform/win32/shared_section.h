@@ -4,13 +4,43 @@
 
 #include <windows.h>
 
-#include <psapi.h>
-
+#include <cstdint>
 #include <type_traits>
 
 #include "platform/win32/unique_resource.h"
 
 namespace Quorvane::Folioprint::Platform {
+
+// A section, by what it says of itself, is plain memory of `needed` bytes: committed pages of the paging
+// file (SEC_COMMIT), not a file's or an image's (SEC_FILE, SEC_IMAGE, SEC_PROTECTED_IMAGE), not reserved
+// for later commits (SEC_RESERVE), and at least `needed` bytes long.
+[[nodiscard]] constexpr bool IsPlainMemorySection(uint32_t attributes, uint64_t size, uint64_t needed) {
+    constexpr uint32_t kNotPlain = SEC_FILE | SEC_IMAGE | SEC_PROTECTED_IMAGE | SEC_RESERVE;
+    return (attributes & SEC_COMMIT) != 0 && (attributes & kNotPlain) == 0 && size >= needed;
+}
+
+// The attributes and size the system keeps for a section (the basic class of the native section query),
+// or false when it does not tell.
+inline bool QuerySectionAttributes(HANDLE section, uint32_t* attributes, uint64_t* size) {
+    struct SectionBasicInformation {
+        void* base_address;
+        ULONG attributes;
+        LARGE_INTEGER size;
+    };
+    using QuerySection = LONG(WINAPI*)(HANDLE, int, void*, SIZE_T, SIZE_T*);
+    constexpr int kSectionBasicInformation = 0;
+    static const auto query = reinterpret_cast<QuerySection>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQuerySection")));
+    SectionBasicInformation information{};
+    SIZE_T returned = 0;
+    if (query == nullptr ||
+        query(section, kSectionBasicInformation, &information, sizeof(information), &returned) < 0) {
+        return false;
+    }
+    *attributes = information.attributes;
+    *size = static_cast<uint64_t>(information.size.QuadPart);
+    return true;
+}
 
 template <typename T>
 class SharedSection {
@@ -22,8 +52,8 @@ class SharedSection {
         kOpened,      // a section of that name already existed
         kNotCreated,  // neither created nor opened; error() says why
         kNotMapped,   // the section exists but cannot be mapped at sizeof(T) (for one, it is smaller)
-        kNotUsable,   // an existing section that is not plain memory: pages not committed read-write over
-                      // sizeof(T), or backed by a file
+        kNotUsable,   // an existing section that is not plain memory (IsPlainMemorySection), or whose
+                      // view is not committed read-write over sizeof(T)
     };
 
     SharedSection() = default;
@@ -54,9 +84,9 @@ class SharedSection {
         }
         if (created) {
             ::ZeroMemory(result.view_.get(), sizeof(T));
-        } else if (!IsPlainMemory(result.view_.get())) {
+        } else if (!IsPlainMemory(result.section_.get(), result.view_.get())) {
             // Whoever made it first chose how: touching an uncommitted page would fault inside this
-            // process, and a file's pages can fail to read in.
+            // process, and a file's pages can fail to read in; neither is an exception anything catches.
             result.view_.reset();
             result.section_.reset();
             result.outcome_ = Outcome::kNotUsable;
@@ -75,10 +105,17 @@ class SharedSection {
     HANDLE section() const noexcept { return section_.get(); }
 
   private:
-    // Committed, readable and writable pages over all of sizeof(T), and no file behind them (for pages
-    // of the paging file there is no mapped file name). A section's committed pages stay committed while
-    // it is mapped, so what is seen here holds for the view's life.
-    static bool IsPlainMemory(void* view) {
+    // The section's own attributes say how it was made, whatever a file behind it is called or wherever
+    // it lies; the view's pages must also be committed, readable and writable over all of sizeof(T). A
+    // section's committed pages stay committed while it is mapped, so what is seen here holds for the view's
+    // life.
+    static bool IsPlainMemory(HANDLE section, void* view) {
+        uint32_t attributes = 0;
+        uint64_t size = 0;
+        if (!QuerySectionAttributes(section, &attributes, &size) ||
+            !IsPlainMemorySection(attributes, size, sizeof(T))) {
+            return false;
+        }
         auto* at = static_cast<unsigned char*>(view);
         unsigned char* const end = at + sizeof(T);
         while (at < end) {
@@ -93,8 +130,7 @@ class SharedSection {
             }
             at = static_cast<unsigned char*>(region.BaseAddress) + region.RegionSize;
         }
-        wchar_t file[MAX_PATH];
-        return ::GetMappedFileNameW(::GetCurrentProcess(), view, file, MAX_PATH) == 0;
+        return true;
     }
 
     Outcome outcome_ = Outcome::kNotCreated;

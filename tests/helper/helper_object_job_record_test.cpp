@@ -15,6 +15,7 @@
 #include "platform/win32/program_path.h"
 #include "platform/win32/unique_resource.h"
 #include "tests/helper/helper_object_support.h"
+#include "tests/platform/test_folder.h"
 
 using namespace helper_test;
 using namespace Quorvane::Folioprint;
@@ -436,14 +437,14 @@ TEST(JobRecordTest, ASectionWhoseRecordIsNotAllCommittedIsNotUsed) {
     EXPECT_EQ(0u, static_cast<ZELK_COMMON_MMF*>(view.get())->flags);
 }
 
-// A section backed by a file of someone else's choosing is not the driver's record.
-TEST(JobRecordTest, ASectionBackedByAFileIsNotUsed) {
-    wchar_t folder[MAX_PATH] = {};
-    wchar_t path[MAX_PATH] = {};
-    ASSERT_TRUE(::GetTempPathW(MAX_PATH, folder) && ::GetTempFileNameW(folder, L"jrf", 0, path));
-    Platform::unique_hfile file(::CreateFileW(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+namespace {
+
+// A section someone made first over the file at `path` (a long form), holding a record of version 605.
+void ExpectASectionOverTheFileIsNotUsed(const std::wstring& path) {
+    Platform::unique_hfile file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                              CREATE_ALWAYS,
                                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-    ASSERT_TRUE(file);
+    ASSERT_TRUE(file) << ::GetLastError();
     Platform::unique_handle section(::CreateFileMappingW(file.get(), nullptr, PAGE_READWRITE, 0,
                                                          sizeof(ZELK_COMMON_MMF), SectionName().c_str()));
     ASSERT_TRUE(section);
@@ -453,9 +454,34 @@ TEST(JobRecordTest, ASectionBackedByAFileIsNotUsed) {
 
     Helper helper;
     ASSERT_EQ(S_OK, helper->SetPSFN(Bstr(L"a.ps4").get()));
+    DebugOutput::Clear();
     EXPECT_EQ(S_FALSE, helper->StartMMF());
+    EXPECT_TRUE(DebugOutput::Contains(L"mmf not usable"));
     EXPECT_EQ(3, PrintFinished(helper, S_FALSE));
     EXPECT_EQ(0u, static_cast<ZELK_COMMON_MMF*>(view.get())->flags);
+}
+
+}  // namespace
+
+// A section backed by a file of someone else's choosing is not the driver's record, whatever the file is
+// called: also when its path is longer than MAX_PATH and cannot be read back into a buffer of that size.
+TEST(JobRecordTest, ASectionBackedByAFileIsNotUsed) {
+    const Testing::TestFolder folder;
+    const std::wstring base = L"\\\\?\\" + std::wstring(folder.path().begin(), folder.path().end());
+    std::wstring deep = base;
+    for (const wchar_t letter : {L'a', L'b'}) {
+        deep += L"\\" + std::wstring(120, letter);
+        ASSERT_TRUE(::CreateDirectoryW(deep.c_str(), nullptr)) << ::GetLastError();
+    }
+    ASSERT_GT(deep.size(), static_cast<size_t>(MAX_PATH) + 4);
+    for (const std::wstring& path : {base + L"\\record.bin", deep + L"\\record.bin"}) {
+        SCOPED_TRACE(path.size());
+        ExpectASectionOverTheFileIsNotUsed(path);
+    }
+    // The folder's own removal cannot reach paths this long.
+    for (; deep.size() > base.size(); deep.resize(deep.rfind(L'\\'))) {
+        ::RemoveDirectoryW(deep.c_str());
+    }
 }
 
 // The flag of a field being rewritten is clear for as long as the field is written, and every other bit

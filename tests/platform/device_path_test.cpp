@@ -79,6 +79,31 @@ TEST(DevicePathTest, DeviceNamespacesAndReservedNamesAreRefusedFilePathsAndShare
         {u"\\\\host\\IPC\\x", false},
         {u"\\\\pipe", false},
         {u"C:\\pipe\\x", false},
+        // UNC forms that are no server's share: an empty host, a redirector provider's own form, WebDAV.
+        {u"\\\\\\share\\x", true},
+        {u"\\\\", true},
+        {u"//", true},
+        {u"///x", true},
+        {u"\\\\/share/a.ps4", true},
+        {u"\\\\;LanmanRedirector\\localhost\\PIPE\\x", true},
+        {u"\\\\;LanmanRedirector\\server\\share\\a.ps4", true},
+        {u"//;RdpDr/;:1/C$/a.ps4", true},
+        {u"\\\\;", true},
+        {u"\\\\host@SSL\\DavWWWRoot\\x.pdf", true},
+        {u"\\\\host@ssl\\share\\x.pdf", true},
+        {u"\\\\host@SSL@443\\share\\x", true},
+        {u"\\\\host@8080\\share\\x", true},
+        {u"\\\\host@0\\share", true},
+        {u"\\\\host@SSL", true},
+        {u"\\\\host\\DavWWWRoot\\x.pdf", true},
+        {u"\\\\host\\davwwwroot", true},
+        {u"//host/DAVWWWROOT./x", true},
+        {u"\\\\host\\DavWWWRoot2\\x", false},
+        {u"\\\\host\\share\\DavWWWRoot\\x", false},
+        {u"\\\\host@\\share\\x", false},
+        {u"\\\\host@x\\share\\x", false},
+        {u"\\\\host;1\\share\\x", false},
+        {u"\\\\SSL\\share\\x", false},
         // Plain UNC paths: output folders on shares are normal.
         {u"\\\\server\\share\\Settings\\a.ps4", false},
         {u"\\\\server\\share\\", false},
@@ -94,6 +119,29 @@ TEST(DevicePathTest, DeviceNamespacesAndReservedNamesAreRefusedFilePathsAndShare
     for (const PathCase& c : cases) {
         const std::u16string path(c.path);
         EXPECT_EQ(c.refused, IsDevicePath(path)) << std::string(path.begin(), path.end());
+    }
+}
+
+// COM and LPT make a port name with the digits 1 to 9 and, of the superscript digits, only with 1, 2 and 3.
+TEST(DevicePathTest, OnlyDigitsAndTheSuperscriptsOneToThreeMakeAPortName) {
+    struct DigitCase {
+        char16_t digit;
+        bool port;
+    };
+    const DigitCase digits[] = {
+        {u'0', false},      {u'1', true},       {u'5', true},       {u'9', true},
+        {u'\u2070', false}, {u'\u00B9', true},  {u'\u00B2', true},  {u'\u00B3', true},
+        {u'\u2074', false}, {u'\u2075', false}, {u'\u2076', false}, {u'\u2077', false},
+        {u'\u2078', false}, {u'\u2079', false}, {u'\u2081', false}, {u'\uFF11', false},
+    };
+    for (const DigitCase& c : digits) {
+        for (const std::u16string prefix : {u"COM", u"LPT", u"com", u"Lpt"}) {
+            for (const std::u16string form : {u"", u".pdf", u" .ps4"}) {
+                const std::u16string path = u"C:\\Settings\\" + prefix + c.digit + form;
+                EXPECT_EQ(c.port, IsDevicePath(path))
+                    << std::string(prefix.begin(), prefix.end()) << " U+" << std::hex << int(c.digit);
+            }
+        }
     }
 }
 

@@ -8,8 +8,10 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/environment.h"
+#include "platform/text.h"
 #include "tests/platform/test_folder.h"
 
 #ifdef _WIN32
@@ -17,6 +19,8 @@
 
 #include "platform/win32/create_file_seam.h"
 #include "platform/win32/unique_resource.h"
+#else
+#include <unistd.h>
 #endif
 
 namespace Quorvane::Folioprint::Platform {
@@ -44,6 +48,42 @@ TEST(FilesTest, ExistenceAndFolders) {
     EXPECT_TRUE(IsDirectory(sub));
     EXPECT_FALSE(CreateFolder(sub));
     EXPECT_FALSE(CreateFolder(folder.Join(u"no") + kPathSeparator + u"such"));
+}
+
+// The final path is where the open landed, whatever text led there: relative steps, another letter case or
+// a short name (Windows), a symbolic link (Linux; Wine makes none).
+TEST(FilesTest, FinalPathIsWhereTheOpenLanded) {
+    TestFolder folder;
+    const std::u16string sep(1, kPathSeparator);
+    ASSERT_TRUE(CreateFolder(folder.Join(u"sub")));
+    const std::u16string file = folder.WriteFile(u"Quarterly Report.pdf", "%PDF-1.4\n");
+    const std::optional<std::u16string> landed = ReadOnlyFile::Open(file).FinalPath();
+    ASSERT_TRUE(landed);
+    const std::u16string name = u"Quarterly Report.pdf";
+    ASSERT_GT(landed->size(), name.size());
+    EXPECT_EQ(sep + name, landed->substr(landed->size() - name.size() - 1));
+
+    std::vector<std::u16string> routes = {folder.Join(u"sub") + sep + u".." + sep + name,
+                                          folder.Join(u"sub") + sep + u"." + sep + u".." + sep + name};
+#ifdef _WIN32
+    routes.push_back(folder.Join(u"QUARTERLY REPORT.PDF"));
+    wchar_t short_form[MAX_PATH] = {};
+    const std::wstring wide(file.begin(), file.end());
+    const DWORD length = ::GetShortPathNameW(wide.c_str(), short_form, MAX_PATH);
+    ASSERT_TRUE(length > 0 && length < MAX_PATH);
+    ASSERT_NE(wide, std::wstring(short_form));
+    routes.emplace_back(short_form, short_form + length);
+#else
+    const std::string link = Utf16ToUtf8(folder.Join(u"link.pdf"));
+    ASSERT_EQ(0, ::symlink(Utf16ToUtf8(file).c_str(), link.c_str()));
+    routes.push_back(folder.Join(u"link.pdf"));
+#endif
+    for (const std::u16string& route : routes) {
+        const ReadOnlyFile opened = ReadOnlyFile::Open(route);
+        ASSERT_TRUE(opened.IsOpen()) << Utf16ToUtf8(route);
+        EXPECT_EQ(landed, opened.FinalPath()) << Utf16ToUtf8(route);
+    }
+    EXPECT_EQ(std::nullopt, ReadOnlyFile().FinalPath());
 }
 
 TEST(FilesTest, ReadSeekAndSize) {
