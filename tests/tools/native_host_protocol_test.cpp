@@ -236,7 +236,8 @@ TEST(NativeRequestTest, GoodRequestsCarryTheirArgumentsInTableOrder) {
 TEST(NativeRequestTest, IntegerParamsAreReadExactlyFromTheirText) {
     size_t members = 0;
     for (const MethodInfo& method : kMethods) {
-        for (const Member& integer : method.params()) {
+        for (size_t index = 0; index < method.param_count; ++index) {
+            const Member& integer = method.params()[index];
             if (integer.kind == ValueKind::kText) {
                 continue;
             }
@@ -284,15 +285,18 @@ TEST(NativeRequestTest, IntegerParamsAreReadExactlyFromTheirText) {
                 const auto read = ReadRequest(message);
                 if (c.number) {
                     const auto* request = std::get_if<Request>(&read);
-                    ASSERT_NE(request, nullptr) << what << ": " << std::get<RequestError>(read).message;
-                    size_t index = 0;
-                    while (method.params()[index].name != integer.name) {
-                        ++index;
+                    if (!request) {
+                        ADD_FAILURE() << what << ": " << std::get<RequestError>(read).message;
+                        continue;
                     }
                     EXPECT_EQ(request->arguments[index].number, *c.number) << what;
                 } else {
                     const auto* error = std::get_if<RequestError>(&read);
-                    ASSERT_NE(error, nullptr) << what;
+                    if (!error) {
+                        ADD_FAILURE()
+                            << what << " is taken as " << std::get<Request>(read).arguments[index].number;
+                        continue;
+                    }
                     EXPECT_EQ(error->code, ErrorCode::kInvalidParams) << what;
                     EXPECT_EQ(error->message, std::string(method.name) + ": params." +
                                                   std::string(integer.name) + " must be an integer from " +

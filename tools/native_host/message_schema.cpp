@@ -68,16 +68,15 @@ value RequestSchema(const MethodInfo& method) {
 std::string MessageSchema() {
     object defs;
     const std::string id_bytes = std::to_string(kMaxIdBytes);
-    defs["id"] = value(object{
-        {"description", value("chosen by the extension, echoed in the reply")},
-        {"anyOf", value(array{value(object{{"type", value("number")}}),
-                              value(object{{"type", value("string")},
-                                           {"maxLength", value(static_cast<double>(kMaxIdBytes))},
-                                           {"description",
-                                            value("at most " + id_bytes +
-                                                  " bytes of UTF-8, which the host "
-                                                  "counts (maxLength counts characters: a text of " +
-                                                  id_bytes + " characters may still be too long)")}})})}});
+    const std::string id_length =
+        "at most " + id_bytes + " bytes of UTF-8, which the host counts (maxLength " +
+        "counts characters: a text of " + id_bytes + " characters may still be too long)";
+    defs["id"] = value(
+        object{{"description", value("chosen by the extension, echoed in the reply")},
+               {"anyOf", value(array{value(object{{"type", value("number")}}),
+                                     value(object{{"type", value("string")},
+                                                  {"maxLength", value(static_cast<double>(kMaxIdBytes))},
+                                                  {"description", value(id_length)}})})}});
     array requests;
     array results;
     for (const MethodInfo& method : kMethods) {
