@@ -2,8 +2,9 @@
 // stand-in for the helper object. Every reply must be one framed JSON object within the browser's limit,
 // with an id and either a result or an error; the connection must end.
 //
-// Input: byte 0 picks the request limit (so that short inputs reach the oversized path), byte 1 how many
-// bytes each read hands out; the rest is the host's standard input.
+// Input: byte 0 picks the request limit (its low five bits, so that short inputs reach the oversized path)
+// and the reply limit (its top three: 0 for the browser's, else 2 KiB to 128 KiB, so that echoes reach the
+// reply limit), byte 1 how many bytes each read hands out; the rest is the host's standard input.
 
 #include <algorithm>
 #include <cstddef>
@@ -14,6 +15,8 @@
 #include "fuzz/fuzz_support.h"
 #include "settings/json/json_library.h"
 #include "tools/native_host/message_session.h"
+#include "tools/native_host/reply_writer.h"
+#include "tools/native_host/request_reader.h"
 
 namespace {
 
@@ -67,12 +70,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 2) {
         return 0;
     }
-    const size_t limit = size_t{1} << (data[0] % 21);  // 1 byte to 1 MiB
+    MessageLimits limits;
+    limits.request = size_t{1} << ((data[0] & 31) % 21);  // 1 byte to 1 MiB
+    if (data[0] >> 5 != 0) {
+        limits.reply = kMinReplyBytes << ((data[0] >> 5) - 1);
+    }
     const size_t step = data[1] == 0 ? SIZE_MAX : data[1];
     Source source(data + 2, size - 2, step);
     Sink sink;
     EchoExecutor executor;
-    const SessionEnd end = ServeMessages(source, sink, executor, limit);
+    const SessionEnd end = ServeMessages(source, sink, executor, limits);
     FOLIO_FUZZ_CHECK(end == SessionEnd::kEndOfInput || end == SessionEnd::kTruncatedInput);
 
     size_t replies = 0;
@@ -82,12 +89,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FOLIO_FUZZ_CHECK(sink.bytes_.size() - at >= sizeof(length));
         std::memcpy(&length, sink.bytes_.data() + at, sizeof(length));
         at += sizeof(length);
-        FOLIO_FUZZ_CHECK(length <= kMaxReplyBytes && length <= sink.bytes_.size() - at);
+        FOLIO_FUZZ_CHECK(length <= limits.reply && length <= sink.bytes_.size() - at);
         picojson::value reply;
         const std::string problem = picojson::parse(reply, sink.bytes_.substr(at, length));
         FOLIO_FUZZ_CHECK(problem.empty() && reply.is<picojson::object>());
         const picojson::object& members = reply.get<picojson::object>();
         FOLIO_FUZZ_CHECK(members.count("id") == 1);
+        const picojson::value& id = members.at("id");
+        FOLIO_FUZZ_CHECK(!id.is<std::string>() || id.get<std::string>().size() <= kMaxIdBytes);
         FOLIO_FUZZ_CHECK(members.count("error") == 1 ||
                          (members.count("hr") == 1 && members.count("result") == 1));
         at += length;

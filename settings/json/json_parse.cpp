@@ -107,6 +107,7 @@ class TextTracker {
             in_string_ = true;
             string_start_ = here_;
         }
+        ++offset_;
         if (c == '\n') {
             ++here_.line;
             here_.column = 1;
@@ -116,12 +117,14 @@ class TextTracker {
     }
     void Saw(int c) { last_seen_ = c; }
     TextPosition here() const { return here_; }
+    size_t offset() const { return offset_; }
     TextPosition string_start() const { return string_start_; }
     int last_seen() const { return last_seen_; }
 
   private:
     int last_seen_ = -1;
     TextPosition here_;
+    size_t offset_ = 0;
     TextPosition string_start_;
     bool in_string_ = false;
     bool escaped_ = false;
@@ -153,6 +156,7 @@ class TrackedIterator {
     }
     bool operator!=(const TrackedIterator& other) const { return !(*this == other); }
     TextPosition here() const { return tracker_->here(); }
+    size_t offset() const { return tracker_->offset(); }
     TextPosition string_start() const { return tracker_->string_start(); }
 
   private:
@@ -163,10 +167,11 @@ class TrackedIterator {
 template <typename Iter>
 inline constexpr bool kTracked = std::is_same_v<Iter, TrackedIterator>;
 
-// The first character of the value that comes next.
-TextPosition NextValue(picojson::input<TrackedIterator>& in) {
+// Notes where the value that comes next starts.
+void NoteNextValue(picojson::input<TrackedIterator>& in, ValuePositions* value) {
     in.skip_ws();  // the parser skips it too; after it the next character is under the iterator
-    return in.cur().here();
+    value->at = in.cur().here();
+    value->offset = in.cur().offset();
 }
 
 // Builds the tree as the library's own context does (a partial tree survives a syntax error), but counts
@@ -211,7 +216,7 @@ class TreeBuilder {
         ValuePositions* item_at = nullptr;
         if constexpr (kTracked<Iter>) {
             item_at = &at_->children.emplace_back();
-            item_at->at = NextValue(in);
+            NoteNextValue(in, item_at);
             positions_->last_value = item_at->at;
         }
         TreeBuilder child(&items.back(), depth_left_, too_deep_, item_at, positions_);
@@ -235,7 +240,7 @@ class TreeBuilder {
         ValuePositions* member_at = nullptr;
         if constexpr (kTracked<Iter>) {
             member_at = NoteMember(key, in.cur().string_start());
-            member_at->at = NextValue(in);
+            NoteNextValue(in, member_at);
             positions_->last_value = member_at->at;
         }
         // Documents list their members in order, so the new one normally goes last; a repeated name still
@@ -308,7 +313,7 @@ ParseOutcome ParseTree(std::istream& in, picojson::value* tree, ParsePositions* 
     TextTracker tracker;
     picojson::input<TrackedIterator> input(TrackedIterator(StreamIter(in.rdbuf()), &tracker),
                                            TrackedIterator());
-    positions->root.at = NextValue(input);
+    NoteNextValue(input, &positions->root);
     positions->last_value = positions->root.at;
     TreeBuilder builder(tree, kMaxNesting, &too_deep, &positions->root, positions);
     const bool complete = picojson::_parse(builder, input);

@@ -27,6 +27,7 @@ ParseOutcome ParseTree(std::istream& in, picojson::value* tree);
 // Where one value of the tree starts, with its members or items in the same shape as the value.
 struct ValuePositions {
     TextPosition at;                       // the value's first character
+    size_t offset = 0;                     // the same, in bytes from where the parse began
     TextPosition name_at;                  // a member's name: its opening quote
     std::string name;                      // a member's name
     std::vector<ValuePositions> children;  // an object's members (named) or an array's items, in text order

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "tools/native_host/message_schema.h"
 #include "tools/native_host/message_session.h"
 #include "tools/native_host/method_reference.h"
+#include "tools/native_host/reply_writer.h"
 #include "tools/native_host/request_reader.h"
 
 namespace Quorvane::Folioprint::NativeMessaging {
@@ -78,13 +80,18 @@ std::vector<picojson::value> Replies(const std::string& bytes) {
     return replies;
 }
 
-// Records each call; answers with `next`.
+// Records each call; answers with `next`, or with the arguments as results when `echo` is set.
 class RecordingExecutor final : public MethodExecutor {
   public:
     CallResult Call(Method method, std::span<const Value> arguments) override {
         calls.push_back({method, std::vector<Value>(arguments.begin(), arguments.end())});
-        return next;
+        CallResult result = next;
+        for (size_t i = 0; echo && i < arguments.size() && i < kMaxResults; ++i) {
+            result.results[i] = arguments[i];
+        }
+        return result;
     }
+    bool echo = false;
     struct Call_ {
         Method method;
         std::vector<Value> arguments;
@@ -224,6 +231,192 @@ TEST(NativeRequestTest, GoodRequestsCarryTheirArgumentsInTableOrder) {
     EXPECT_NE(std::get_if<Request>(&empty), nullptr);
 }
 
+// Every integer params member, at and beyond both ends of its range, and numbers that only a double would
+// take for a whole number in range.
+TEST(NativeRequestTest, IntegerParamsAreReadExactlyFromTheirText) {
+    size_t members = 0;
+    for (const MethodInfo& method : kMethods) {
+        for (size_t index = 0; index < method.param_count; ++index) {
+            const Member& integer = method.params()[index];
+            if (integer.kind == ValueKind::kText) {
+                continue;
+            }
+            ++members;
+            const IntegerRange range = RangeOf(integer.kind);
+            const std::string low = std::to_string(range.low);
+            const std::string high = std::to_string(range.high);
+            struct Case {
+                std::string text;
+                std::optional<int64_t> number;  // none: refused
+            };
+            const std::vector<Case> cases = {
+                {low, range.low},
+                {high, range.high},
+                {std::to_string(range.low - 1), std::nullopt},
+                {std::to_string(range.high + 1), std::nullopt},
+                {high + ".0", range.high},
+                {high + ".0000000000001", std::nullopt},
+                {low + ".0000000000001", std::nullopt},
+                {"1e-400", std::nullopt},
+                {"-1e-400", std::nullopt},
+                {"0.5", std::nullopt},
+                {"-0", 0},
+                {"0.0e7", 0},
+                {"1E1", 10},
+                {"100e-2", 1},
+                {"0.2e+1", 2},
+                {"1e+30", std::nullopt},
+                {"1e-1000000000000000000000", std::nullopt},
+                {"0." + std::string(100000, '0') + "1", std::nullopt},
+                {"1" + std::string(30, '0') + "e-30", 1},
+            };
+            for (const Case& c : cases) {
+                picojson::object params;
+                for (const Member& member : method.params()) {
+                    params[std::string(member.name)] = picojson::value("t");
+                }
+                params.erase(std::string(integer.name));
+                std::string message = R"({"id":9,"method":")" + std::string(method.name) + R"(","params":)" +
+                                      picojson::value(params).serialize();
+                message.insert(message.size() - 1, std::string(params.empty() ? "" : ",") + "\"" +
+                                                       std::string(integer.name) + "\": " + c.text + " ");
+                message += "}";
+                const std::string what = std::string(method.name) + " " + c.text.substr(0, 40);
+                const auto read = ReadRequest(message);
+                if (c.number) {
+                    const auto* request = std::get_if<Request>(&read);
+                    if (!request) {
+                        ADD_FAILURE() << what << ": " << std::get<RequestError>(read).message;
+                        continue;
+                    }
+                    EXPECT_EQ(request->arguments[index].number, *c.number) << what;
+                } else {
+                    const auto* error = std::get_if<RequestError>(&read);
+                    if (!error) {
+                        ADD_FAILURE()
+                            << what << " is taken as " << std::get<Request>(read).arguments[index].number;
+                        continue;
+                    }
+                    EXPECT_EQ(error->code, ErrorCode::kInvalidParams) << what;
+                    EXPECT_EQ(error->message, std::string(method.name) + ": params." +
+                                                  std::string(integer.name) + " must be an integer from " +
+                                                  low + " to " + high)
+                        << what;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(members, 3u);  // SetOpenPDF, WriteIntRegHKCU, DocProp
+}
+
+// A method without params takes them left out or as an empty object, and no other value.
+TEST(NativeRequestTest, MethodsWithoutParamsTakeNoneOrAnEmptyObject) {
+    size_t methods = 0;
+    for (const MethodInfo& method : kMethods) {
+        if (!method.params().empty()) {
+            continue;
+        }
+        ++methods;
+        const std::string head = R"({"id":4,"method":")" + std::string(method.name) + "\"";
+        for (const std::string& taken :
+             {head + "}", head + R"(,"params":{}})", head + R"(,"params": { } })"}) {
+            const auto read = ReadRequest(taken);
+            EXPECT_NE(std::get_if<Request>(&read), nullptr) << taken;
+        }
+        for (const char* params : {"[]", "null", "0", "1", "\"\"", "false", "true", "\"{}\"", "[{}]"}) {
+            const std::string refused = head + ",\"params\":" + params + "}";
+            const auto read = ReadRequest(refused);
+            const auto* error = std::get_if<RequestError>(&read);
+            ASSERT_NE(error, nullptr) << refused;
+            EXPECT_EQ(error->code, ErrorCode::kInvalidParams) << refused;
+            EXPECT_EQ(error->id.serialize(), "4") << refused;
+        }
+    }
+    EXPECT_EQ(methods, 6u);
+}
+
+std::string Repeated(std::string_view piece, size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+// A string id is taken up to 256 bytes of UTF-8, however many characters that is; a number id of any
+// length is echoed short, as a double.
+TEST(NativeRequestTest, IdsUpToTheirLimitAreEchoedLongerStringsRefused) {
+    struct Case {
+        std::string id;      // as JSON
+        const char* echoed;  // as JSON, or null when refused
+    };
+    const std::string at_limit = "\"" + std::string(kMaxIdBytes, 'i') + "\"";
+    const std::vector<Case> cases = {
+        {at_limit, nullptr},
+        {"\"" + std::string(kMaxIdBytes + 1, 'i') + "\"", "null"},
+        {"\"" + Repeated("\xC3\xA9", kMaxIdBytes / 2) + "\"", nullptr},
+        {"\"" + Repeated("\xC3\xA9", kMaxIdBytes / 2) + "i\"", "null"},
+        {"\"" + Repeated("\\u00e9", kMaxIdBytes / 2 + 1) + "\"", "null"},  // counted once decoded
+        {"\"" + Repeated("\xE2\x82\xAC", kMaxIdBytes / 3) + "i\"", nullptr},
+        {"\"" + Repeated("\xF0\x9F\x96\xA8", kMaxIdBytes / 4 + 1) + "\"", "null"},
+        {"12345678901234567890", "1.2345678901234567e+19"},
+        {"0." + std::string(500000, '0') + "1", "0"},
+        {"-" + std::string(300, '9'), "-1.0000000000000001e+300"},
+    };
+    for (const Case& c : cases) {
+        const std::string message = "{\"method\":\"EndMMF\",\"id\":" + c.id + "}";
+        const auto read = ReadRequest(message);
+        if (!c.echoed) {
+            const auto* request = std::get_if<Request>(&read);
+            ASSERT_NE(request, nullptr) << c.id << ": " << std::get<RequestError>(read).message;
+            picojson::value id;
+            ASSERT_EQ(picojson::parse(id, c.id), "");
+            EXPECT_EQ(request->id.serialize(), id.serialize());
+            continue;
+        }
+        if (std::string_view(c.echoed) == "null") {
+            const auto* error = std::get_if<RequestError>(&read);
+            ASSERT_NE(error, nullptr) << c.id;
+            EXPECT_EQ(error->code, ErrorCode::kInvalidRequest);
+            EXPECT_EQ(error->id.serialize(), "null");
+            EXPECT_NE(error->message.find("longer than 256 bytes"), std::string::npos) << error->message;
+        } else {
+            const auto* request = std::get_if<Request>(&read);
+            ASSERT_NE(request, nullptr) << c.id.substr(0, 40);
+            EXPECT_EQ(request->id.serialize(), c.echoed);
+        }
+    }
+}
+
+// Names the host does not know are quoted up to 64 bytes, cut where a character begins.
+TEST(NativeRequestTest, UnknownNamesAreCutOnACharacterBoundary) {
+    const std::string cut_inside = std::string(63, 'a') + Repeated("\xC3\xA9", 100);  // 263 bytes
+    struct Case {
+        std::string message;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {R"({"id":1,"method":")" + std::string(64, 'b') + "\"}",
+         "unknown method \"" + std::string(64, 'b') + "\""},
+        {R"({"id":1,"method":")" + std::string(65, 'b') + "\"}",
+         "unknown method \"" + std::string(64, 'b') + "\"... (65 bytes)"},
+        {R"({"id":1,"method":")" + cut_inside + "\"}",
+         "unknown method \"" + std::string(63, 'a') + "\"... (263 bytes)"},
+        {R"({"id":1,"method":"EndMMF",")" + cut_inside + "\":1}",
+         "unknown member \"" + std::string(63, 'a') +
+             "\"... (263 bytes) (a request has id, method and params)"},
+        {R"({"id":1,"method":"EndMMF","params":{")" + std::string(62, 'c') + "\xF0\x9F\x96\xA8\":1}}",
+         "EndMMF: unknown params member \"" + std::string(62, 'c') + "\"... (66 bytes)"},
+    };
+    for (const Case& c : cases) {
+        const auto read = ReadRequest(c.message);
+        const auto* error = std::get_if<RequestError>(&read);
+        ASSERT_NE(error, nullptr) << c.message;
+        EXPECT_EQ(error->message, c.error);
+    }
+}
+
 // A request with each params member of its kind, for every method.
 std::string RequestFor(const MethodInfo& method, int id) {
     picojson::object params;
@@ -338,6 +531,176 @@ TEST(NativeSessionTest, CallFailuresAndRepliesAboveTheBrowsersLimitAreErrors) {
         AnswerMessage(R"({"id":2,"method":"ReadRegHKCU","params":{"key":"k","valueName":"v"}})", executor)
             .size(),
         kMaxReplyBytes);
+}
+
+// The lengths of the replies written to a byte stream.
+std::vector<size_t> ReplyLengths(const std::string& bytes) {
+    std::vector<size_t> lengths;
+    StringSource source(bytes);
+    MessageReader reader(source, SIZE_MAX);
+    for (Frame frame = reader.Next(); frame.kind == FrameKind::kMessage; frame = reader.Next()) {
+        lengths.push_back(frame.payload.size());
+    }
+    return lengths;
+}
+
+// Requests that a reply would echo at length: each gets a short reply, and the next request is served.
+TEST(NativeSessionTest, EchoHeavyRequestsGetShortReplies) {
+    const std::string slashes(1000000, '/');
+    const std::string dels(1000000, '\x7F');
+    const std::string euros = Repeated("\xE2\x82\xAC", 333333);
+    // Taken, and written back in six bytes a character.
+    const std::string long_id = picojson::value(std::string(kMaxIdBytes, '\x7F')).serialize();
+    struct Case {
+        const char* what;
+        std::string message;
+        int code;        // 0: a result
+        const char* id;  // as JSON; null for the long id
+    };
+    const std::vector<Case> cases = {
+        {"id of '/'", R"({"id":")" + slashes + R"(","method":"EndMMF"})", -32600, "null"},
+        {"id of DEL", R"({"id":")" + dels + R"(","method":"EndMMF"})", -32600, "null"},
+        {"id of U+20AC", R"({"id":")" + euros + R"(","method":"EndMMF"})", -32600, "null"},
+        {"id of escapes", R"({"id":")" + Repeated("\\u007f", 170000) + R"(","method":"EndMMF"})", -32600,
+         "null"},
+        {"id of 256 DEL", R"({"id":)" + long_id + R"(,"method":"EndMMF"})", 0, nullptr},
+        {"method of '/'", R"({"id":1,"method":")" + slashes + "\"}", -32601, "1"},
+        {"method of DEL", R"({"id":1,"method":")" + dels + "\"}", -32601, "1"},
+        {"method of U+20AC", R"({"id":1,"method":")" + euros + "\"}", -32601, "1"},
+        {"request member of '/'", R"({"id":1,"method":"EndMMF",")" + slashes + "\":0}", -32600, "1"},
+        {"request member of DEL", R"({"id":1,")" + dels + R"(":0,"method":"EndMMF"})", -32600, "1"},
+        {"params member of '/'", R"({"id":1,"method":"EndMMF","params":{")" + slashes + "\":0}}", -32602,
+         "1"},
+        {"params member of U+20AC", R"({"id":1,"method":"Log","params":{")" + euros + "\":0}}", -32602, "1"},
+        {"result of '/'",
+         R"({"id":1,"method":"NP2FP","params":{"name":")" + std::string(600000, '/') + "\"}}", -32002, "1"},
+        {"result of DEL, long id",
+         R"({"id":)" + long_id + R"(,"method":"NP2FP","params":{"name":")" + std::string(200000, '\x7F') +
+             "\"}}",
+         -32002, nullptr},
+    };
+    const std::string good = R"({"id":"ok","method":"IsPrintFinished"})";
+    std::string input;
+    for (const Case& c : cases) {
+        input += Framed(c.message) + Framed(good);
+    }
+    StringSource source(input);
+    StringSink sink;
+    RecordingExecutor executor;
+    executor.echo = true;
+    EXPECT_EQ(ServeMessages(source, sink, executor), SessionEnd::kEndOfInput);
+
+    const auto replies = Replies(sink.bytes_);
+    const auto lengths = ReplyLengths(sink.bytes_);
+    ASSERT_EQ(replies.size(), 2 * cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const picojson::value& reply = replies[2 * i];
+        // A quoted name is written in at most 64 * 6 bytes; the long id in 256 * 6.
+        EXPECT_LE(lengths[2 * i], c.id ? 600u : kMinReplyBytes) << c.what << ": " << reply.serialize();
+        EXPECT_EQ(reply.get("id").serialize(), c.id ? c.id : long_id) << c.what;
+        if (c.code == 0) {
+            EXPECT_TRUE(reply.contains("result")) << c.what << ": " << reply.serialize();
+        } else {
+            ASSERT_TRUE(reply.contains("error")) << c.what << ": " << reply.serialize();
+            EXPECT_EQ(reply.get("error").get("code").serialize(), std::to_string(c.code)) << c.what;
+        }
+        EXPECT_EQ(replies[2 * i + 1].serialize(), R"({"hr":0,"id":"ok","result":{"state":0}})") << c.what;
+    }
+}
+
+// Whatever a reply holds, its written text is measured: at the limit it goes out whole, one byte more and
+// it becomes a short -32002 error with the same id.
+TEST(NativeSessionTest, AReplyAtTheLimitGoesOutWholeOneByteMoreIsRefused) {
+    const size_t limit = 4096;
+    const std::string empty = R"({"hr":0,"id":2,"result":{"text":""}})";
+    struct Case {
+        std::string text;  // the result
+        bool whole;
+    };
+    const std::vector<Case> cases = {
+        {std::string(limit - empty.size(), 'a'), true},
+        {std::string(limit - empty.size() + 1, 'a'), false},
+        {std::string((limit - empty.size()) / 2, '/'), true},  // written as "\/"
+        {std::string((limit - empty.size()) / 2 + 1, '/'), false},
+        {std::string((limit - empty.size()) / 6, '\x7F') + std::string((limit - empty.size()) % 6, 'a'),
+         true},  // written as "\u007f"
+        {std::string((limit - empty.size()) / 6 + 1, '\x7F'), false},
+    };
+    std::string input;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        input += Framed(R"({"id":2,"method":"ReadRegHKCU","params":{"key":"k","valueName":"v"}})");
+    }
+    StringSource source(input);
+    StringSink sink;
+    class Texts final : public MethodExecutor {
+      public:
+        explicit Texts(const std::vector<Case>& cases) : cases_(cases) {}
+        CallResult Call(Method, std::span<const Value>) override {
+            CallResult result;
+            result.results[0].text = cases_[at_++].text;
+            return result;
+        }
+
+      private:
+        const std::vector<Case>& cases_;
+        size_t at_ = 0;
+    } executor(cases);
+    EXPECT_EQ(ServeMessages(source, sink, executor, MessageLimits{kMaxRequestBytes, limit}),
+              SessionEnd::kEndOfInput);
+    const auto replies = Replies(sink.bytes_);
+    const auto lengths = ReplyLengths(sink.bytes_);
+    ASSERT_EQ(replies.size(), cases.size());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        if (cases[i].whole) {
+            EXPECT_EQ(lengths[i], limit) << i;
+            EXPECT_EQ(replies[i].get("result").get("text").get<std::string>(), cases[i].text) << i;
+        } else {
+            EXPECT_LT(lengths[i], 200u) << i;
+            EXPECT_EQ(
+                replies[i].serialize(),
+                R"({"error":{"code":-32002,"message":"the call was made (hr 0), but its reply of )" +
+                    std::to_string(empty.size() + picojson::value(cases[i].text).serialize().size() - 2) +
+                    R"( bytes is above the browser's limit of 4096 bytes"},"id":2})")
+                << i;
+        }
+    }
+
+    // An error reply is measured too, and the reply that stands in keeps within the smallest limit
+    // whatever the id.
+    const picojson::value worst_id(std::string(kMaxIdBytes, '\x01'));
+    const std::string refused =
+        ReplyText(ErrorReply(worst_id, ErrorCode::kMethodNotFound, std::string(5000, 'x')), kMinReplyBytes);
+    EXPECT_LE(refused.size(), kMinReplyBytes);
+    picojson::value reply;
+    ASSERT_EQ(picojson::parse(reply, refused), "");
+    EXPECT_EQ(reply.get("id"), worst_id);
+    EXPECT_EQ(
+        reply.get("error").get("message").get<std::string>(),
+        "the error reply (code -32601) of " +
+            std::to_string(
+                ErrorReply(worst_id, ErrorCode::kMethodNotFound, std::string(5000, 'x')).serialize().size()) +
+            " bytes is above the browser's limit of 2048 bytes");
+}
+
+// The request limit from both sides: a message of exactly 1 MiB is served, one byte more is skipped.
+TEST(NativeSessionTest, ARequestAtTheLimitIsServedOneByteMoreIsSkipped) {
+    const std::string request = R"({"id":1,"method":"EndMMF"})";
+    const std::string at_limit = request + std::string(kMaxRequestBytes - request.size(), ' ');
+    const std::string good = R"({"id":2,"method":"PSFindClose"})";
+    StringSource source(Framed(at_limit) + Framed(at_limit + " ") + Framed(good));
+    StringSink sink;
+    RecordingExecutor executor;
+    EXPECT_EQ(ServeMessages(source, sink, executor), SessionEnd::kEndOfInput);
+    const auto replies = Replies(sink.bytes_);
+    ASSERT_EQ(replies.size(), 3u);
+    EXPECT_EQ(replies[0].serialize(), R"({"hr":0,"id":1,"result":{}})");
+    EXPECT_EQ(
+        replies[1].serialize(),
+        R"({"error":{"code":-32000,"message":"a message of 1048577 bytes is above the limit of 1048576 bytes; it was skipped"},"id":null})");
+    EXPECT_EQ(replies[2].serialize(), R"({"hr":0,"id":2,"result":{}})");
+    ASSERT_EQ(executor.calls.size(), 2u);
+    EXPECT_EQ(executor.calls[0].method, Method::kEndMMF);
 }
 
 TEST(NativeSessionTest, AClosedOutputEndsTheSession) {

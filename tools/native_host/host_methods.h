@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -16,6 +17,17 @@ enum class ValueKind {
     kShort,   // a JSON integer from -32768 to 32767 (a SHORT)
     kWindow,  // a JSON integer from -(2^53) to 2^53 (a window handle as LONGLONG)
 };
+
+// The values of an integer kind, both ends included.
+struct IntegerRange {
+    int64_t low;
+    int64_t high;
+};
+
+inline constexpr IntegerRange RangeOf(ValueKind kind) {
+    return kind == ValueKind::kShort ? IntegerRange{-32768, 32767}
+                                     : IntegerRange{-(int64_t{1} << 53), int64_t{1} << 53};
+}
 
 struct Member {
     std::string_view name;

@@ -5,6 +5,7 @@
 #include "settings/json/json_library.h"
 #include "tools/native_host/host_methods.h"
 #include "tools/native_host/protocol_errors.h"
+#include "tools/native_host/request_reader.h"
 
 namespace Quorvane::Folioprint::NativeMessaging {
 
@@ -25,14 +26,10 @@ value KindSchema(const Member& member) {
             schema["type"] = value("string");
             break;
         case ValueKind::kShort:
-            schema["type"] = value("integer");
-            schema["minimum"] = value(-32768.0);
-            schema["maximum"] = value(32767.0);
-            break;
         case ValueKind::kWindow:
             schema["type"] = value("integer");
-            schema["minimum"] = value(-9007199254740992.0);
-            schema["maximum"] = value(9007199254740992.0);
+            schema["minimum"] = value(static_cast<double>(RangeOf(member.kind).low));
+            schema["maximum"] = value(static_cast<double>(RangeOf(member.kind).high));
             break;
     }
     return value(std::move(schema));
@@ -51,7 +48,7 @@ value MembersObject(std::span<const Member> members) {
                         {"additionalProperties", value(false)}});
 }
 
-value Request(const MethodInfo& method) {
+value RequestSchema(const MethodInfo& method) {
     object properties{{"id", Ref("id")},
                       {"method", value(object{{"const", value(std::string(method.name))}})},
                       {"params", Ref(std::string(method.name) + ".params")}};
@@ -70,15 +67,23 @@ value Request(const MethodInfo& method) {
 
 std::string MessageSchema() {
     object defs;
-    defs["id"] = value(object{{"description", value("chosen by the extension, echoed in the reply")},
-                              {"type", value(array{value("number"), value("string")})}});
+    const std::string id_bytes = std::to_string(kMaxIdBytes);
+    const std::string id_length =
+        "at most " + id_bytes + " bytes of UTF-8, which the host counts (maxLength " +
+        "counts characters: a text of " + id_bytes + " characters may still be too long)";
+    defs["id"] = value(
+        object{{"description", value("chosen by the extension, echoed in the reply")},
+               {"anyOf", value(array{value(object{{"type", value("number")}}),
+                                     value(object{{"type", value("string")},
+                                                  {"maxLength", value(static_cast<double>(kMaxIdBytes))},
+                                                  {"description", value(id_length)}})})}});
     array requests;
     array results;
     for (const MethodInfo& method : kMethods) {
         const std::string name(method.name);
         defs[name + ".params"] = MembersObject(method.params());
         defs[name + ".result"] = MembersObject(method.results());
-        defs[name + ".request"] = Request(method);
+        defs[name + ".request"] = RequestSchema(method);
         requests.push_back(Ref(name + ".request"));
         results.push_back(Ref(name + ".result"));
     }

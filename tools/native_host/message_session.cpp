@@ -18,9 +18,8 @@ std::string Hex(int32_t hr) {
     return text;
 }
 
-}  // namespace
-
-std::string AnswerMessage(std::string_view message, MethodExecutor& executor) {
+// The reply to one message, before it is measured.
+picojson::value Answer(std::string_view message, MethodExecutor& executor) {
     auto read = ReadRequest(message);
     if (auto* error = std::get_if<RequestError>(&read)) {
         return ErrorReply(error->id, error->code, error->message);
@@ -33,31 +32,31 @@ std::string AnswerMessage(std::string_view message, MethodExecutor& executor) {
         return ErrorReply(request.id, ErrorCode::kCallFailed,
                           std::string(method.name) + " failed with " + Hex(call.hr));
     }
-    std::string reply = ResultReply(request.id, method, call);
-    if (reply.size() > kMaxReplyBytes) {
-        return ErrorReply(request.id, ErrorCode::kReplyTooLarge,
-                          std::string(method.name) + " was called (hr " + std::to_string(call.hr) +
-                              ") but its reply of " + std::to_string(reply.size()) +
-                              " bytes is above the browser's limit of " + std::to_string(kMaxReplyBytes));
-    }
-    return reply;
+    return ResultReply(request.id, method, call);
 }
 
-SessionEnd ServeMessages(ByteSource& input, ByteSink& output, MethodExecutor& executor, size_t limit) {
-    MessageReader reader(input, limit);
+}  // namespace
+
+std::string AnswerMessage(std::string_view message, MethodExecutor& executor, size_t reply_limit) {
+    return ReplyText(Answer(message, executor), reply_limit);
+}
+
+SessionEnd ServeMessages(ByteSource& input, ByteSink& output, MethodExecutor& executor,
+                         MessageLimits limits) {
+    MessageReader reader(input, limits.request);
     for (;;) {
         const Frame frame = reader.Next();
-        std::string reply;
+        picojson::value reply;
         switch (frame.kind) {
             case FrameKind::kEnd:
                 return SessionEnd::kEndOfInput;
             case FrameKind::kMessage:
-                reply = AnswerMessage(frame.payload, executor);
+                reply = Answer(frame.payload, executor);
                 break;
             case FrameKind::kOversized:
                 reply = ErrorReply(picojson::value(), ErrorCode::kMessageTooLarge,
                                    "a message of " + std::to_string(frame.declared) +
-                                       " bytes is above the limit of " + std::to_string(limit) +
+                                       " bytes is above the limit of " + std::to_string(limits.request) +
                                        " bytes; it was skipped");
                 break;
             case FrameKind::kTruncated:
@@ -68,7 +67,7 @@ SessionEnd ServeMessages(ByteSource& input, ByteSink& output, MethodExecutor& ex
                                              std::to_string(frame.declared) + " bytes of a message");
                 break;
         }
-        if (!WriteFrame(output, reply)) {
+        if (!WriteFrame(output, ReplyText(reply, limits.reply))) {
             return SessionEnd::kOutputClosed;
         }
         if (frame.kind == FrameKind::kTruncated) {

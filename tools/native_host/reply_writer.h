@@ -2,6 +2,7 @@
 
 // Reply messages: {"id", "hr", "result"} for a call, {"id", "error": {"code", "message"}} otherwise.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,10 +13,18 @@
 
 namespace Quorvane::Folioprint::NativeMessaging {
 
-// The reply to a call that answered S_OK or S_FALSE, with the method's result members.
-[[nodiscard]] std::string ResultReply(const picojson::value& id, const MethodInfo& method,
-                                      const CallResult& call);
+// The smallest reply limit: the -32002 error that stands in for a larger reply fits it whatever its id
+// (a string id of kMaxIdBytes bytes, each written as a six-byte escape).
+inline constexpr size_t kMinReplyBytes = 2048;
 
-[[nodiscard]] std::string ErrorReply(const picojson::value& id, ErrorCode code, std::string_view message);
+// The reply to a call that answered S_OK or S_FALSE, with the method's result members.
+[[nodiscard]] picojson::value ResultReply(const picojson::value& id, const MethodInfo& method,
+                                          const CallResult& call);
+
+[[nodiscard]] picojson::value ErrorReply(const picojson::value& id, ErrorCode code, std::string_view message);
+
+// The text of a reply, as it is sent: the reply itself when its text is at most `limit` bytes (at least
+// kMinReplyBytes), else a short -32002 error with the same id. Every reply is written through here.
+[[nodiscard]] std::string ReplyText(const picojson::value& reply, size_t limit);
 
 }  // namespace Quorvane::Folioprint::NativeMessaging

@@ -15,6 +15,11 @@
 
 namespace Quorvane::Folioprint::NativeMessaging {
 
+// The longest string id taken, in bytes of UTF-8: every reply echoes the id, so it must stay short.
+inline constexpr size_t kMaxIdBytes = 256;
+// An unknown method or member name is quoted in the error up to this many bytes.
+inline constexpr size_t kMaxQuotedNameBytes = 64;
+
 struct Request {
     picojson::value id;  // a number or a string, echoed in the reply
     const MethodInfo* method = nullptr;

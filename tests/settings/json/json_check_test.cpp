@@ -93,6 +93,26 @@ TEST(JsonCheckTest, NotingPositionsBuildsTheSameTree) {
     }
 }
 
+// Each value's offset counts bytes, whatever the characters and lines before it.
+TEST(JsonCheckTest, ValueOffsetsCountBytes) {
+    const std::string document =
+        "\n {\"\xC3\xA9\\n\": [1, \"\xE2\x82\xAC\" ,\r\n{\"k\":\t-2.5e1}], \"z\" : null}";
+    std::istringstream in(document);
+    picojson::value tree;
+    ParsePositions positions;
+    ASSERT_EQ(ParseTree(in, &tree, &positions), ParseOutcome::kComplete);
+    EXPECT_EQ(positions.root.offset, document.find('{'));
+    const ValuePositions* list = positions.root.Member("\xC3\xA9\n");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->children.size(), 3u);
+    EXPECT_EQ(list->offset, document.find('['));
+    EXPECT_EQ(list->children[0].offset, document.find('1'));
+    EXPECT_EQ(list->children[1].offset, document.find("\"\xE2\x82\xAC"));
+    EXPECT_EQ(list->children[2].offset, document.find("{\"k\""));
+    EXPECT_EQ(list->children[2].Member("k")->offset, document.find("-2.5e1"));
+    EXPECT_EQ(positions.root.Member("z")->offset, document.find("null"));
+}
+
 struct FindingCase {
     const char* name;
     std::string document;
