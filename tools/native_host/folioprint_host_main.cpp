@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "platform/win32/com_apartment.h"
 #include "platform/win32/program_path.h"
+#include "tools/native_host/calling_browser.h"
 #include "tools/native_host/helper_calls.h"
 #include "tools/native_host/host_manifest.h"
 #include "tools/native_host/host_registration.h"
@@ -77,7 +78,7 @@ void Say(const std::string& line) {
     std::fprintf(stderr, "folioprint-host: %s\n", line.c_str());
 }
 
-int Serve() {
+int Serve(const CallingBrowser& browser) {
     const Platform::ComApartment apartment;
     if (FAILED(apartment.result())) {
         Say("COM cannot be initialised");
@@ -92,7 +93,7 @@ int Serve() {
     StdinSource input;
     StdoutSink output;
     {
-        HelperCalls calls(std::move(helper));
+        HelperCalls calls(std::move(helper), browser);
         (void)ServeMessages(input, output, calls);
     }  // the object goes here: an open job record is closed, a search ended
     return kExitOk;
@@ -150,5 +151,5 @@ int wmain(int argc, wchar_t** argv) {
         Say("the caller " + caller->id + " is not named in this host's manifests");
         return kExitRefused;
     }
-    return Serve();
+    return Serve(FindCallingBrowser(arguments));
 }
