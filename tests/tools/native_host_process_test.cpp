@@ -1,11 +1,14 @@
 // folioprint-host.exe started as a browser starts it (pipes, the caller's origin on the command line) and
 // spoken to in its protocol: every method, bad input, the end of input, two hosts at once, who may start
-// it, and its per-user registration.
+// it, its windows while it waits, and its per-user registration.
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <tlhelp32.h>
+
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -162,6 +165,7 @@ class Host {
     }
 
     const std::string& transcript() const { return transcript_; }
+    HANDLE process() const { return process_.get(); }
 
   private:
     bool ReadExactly(char* buffer, size_t size) { return Platform::ReadExactly(output_.get(), buffer, size); }
@@ -496,6 +500,65 @@ TEST_F(NativeHostTest, RegistrationWritesManifestsAndBrowserKeysAndTakesThemAway
     EXPECT_EQ(refused.CloseAndWait(), DWORD{1});
 
     SetUpTestSuite();
+}
+
+// The windows of a process's threads: top-level ones and message-only ones (COM's own window is either).
+std::vector<HWND> WindowsOfProcess(DWORD process) {
+    std::set<DWORD> threads;
+    const unique_handle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Thread32First(snapshot.get(), &entry); more;
+         more = ::Thread32Next(snapshot.get(), &entry)) {
+        if (entry.th32OwnerProcessID == process) {
+            threads.insert(entry.th32ThreadID);
+        }
+    }
+    std::vector<HWND> windows;
+    for (const DWORD thread : threads) {
+        ::EnumThreadWindows(
+            thread,
+            [](HWND window, LPARAM list) {
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&windows));
+    }
+    for (HWND window = ::FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); window != nullptr;
+         window = ::FindWindowExW(HWND_MESSAGE, window, nullptr, nullptr)) {
+        DWORD owner = 0;
+        if (::GetWindowThreadProcessId(window, &owner) != 0 && owner == process &&
+            std::find(windows.begin(), windows.end(), window) == windows.end()) {
+            windows.push_back(window);
+        }
+    }
+    return windows;
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[256] = {};
+    ::GetClassNameW(window, name, 256);
+    return name;
+}
+
+// While the browser keeps the port open and sends nothing, the host still answers what is sent to its
+// windows (COM's own window among them): a message sent to each is answered within the bound, not when
+// the port closes.
+TEST_F(NativeHostTest, TheHostsWindowsAnswerWhileItWaitsForInput) {
+    Host host(kOriginA);
+    ASSERT_TRUE(host.started());
+    // Served once, so the host is surely waiting for its next message.
+    ASSERT_EQ(Outcome(host.Call(Request(1, "IsPrintFinished"))), "hr 1 " + Result({{"state", Number(2)}}));
+    const std::vector<HWND> windows = WindowsOfProcess(::GetProcessId(host.process()));
+    ASSERT_FALSE(windows.empty()) << "the host has no window to send to";
+    for (const HWND window : windows) {
+        DWORD_PTR answer = 0;
+        EXPECT_NE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer), LRESULT{0})
+            << Utf8(ClassOf(window)) << ": no answer while the host waits for input";
+    }
+    // Still serving, and ending with its input.
+    EXPECT_EQ(Outcome(host.Call(Request(2, "IsPrintFinished"))), "hr 1 " + Result({{"state", Number(2)}}));
+    EXPECT_EQ(host.CloseAndWait(), DWORD{0});
 }
 
 }  // namespace
