@@ -30,6 +30,8 @@ enum ExitCode {
     kExitRefused = 1,  // started by a caller that no manifest of this host names
     kExitUsage = 2,
     kExitFailed = 3,  // registration failed, or the helper object could not be made
+    kExitUnsafe = 4,  // registration refused: the host's folders can be changed by others than the
+                      // administrators (per machine), or a manifest's name is a reparse point
 };
 
 constexpr char kUsage[] =
@@ -41,7 +43,9 @@ constexpr char kUsage[] =
     "Browsers start the host themselves, for the extensions its manifests allow: Chrome and Edge with\n"
     "chrome-extension://ID/, Firefox with the manifest's path and the extension's id. An EXTENSION-ID is a\n"
     "Chromium extension id (32 letters a to p) or a Firefox add-on id (name@domain or {GUID}).\n"
-    "exit codes: 0 done; 1 caller not allowed; 2 usage error; 3 failed\n";
+    "exit codes: 0 done; 1 caller not allowed; 2 usage error; 3 failed; 4 registration refused (the host's\n"
+    "folder or one above it can be changed by others than the administrators, or a manifest's name is a\n"
+    "reparse point)\n";
 
 // Standard input, read on a thread of its own while the apartment's thread waits dispatching its messages:
 // whoever sends to the host's windows (a broadcast, COM's own window) is answered while the browser keeps
@@ -175,11 +179,17 @@ int wmain(int argc, wchar_t** argv) {
             std::fputs(kUsage, stderr);
             return kExitUsage;
         }
-        if (!Register(scope, *allowed, Platform::ThisProgramPath(), &problem)) {
-            Say(problem);
-            return kExitFailed;
+        switch (Register(scope, *allowed, Platform::ThisProgramPath(), &problem)) {
+            case RegisterResult::kDone:
+                return kExitOk;
+            case RegisterResult::kFailed:
+                Say(problem);
+                return kExitFailed;
+            case RegisterResult::kRefused:
+                Say(problem);
+                return kExitUnsafe;
         }
-        return kExitOk;
+        return kExitFailed;
     }
     if (!arguments.empty() && (arguments[0] == "--unregister" || arguments[0] == "--unregister-machine")) {
         if (arguments.size() != 1) {
