@@ -10,6 +10,7 @@
 #include <optional>
 #include <utility>
 
+#include "helper/dialog_owner.h"
 #include "helper/out_bstr.h"
 #include "helper/pdf_path.h"
 #include "helper/pdf_shell.h"
@@ -285,11 +286,9 @@ HRESULT Czelk_AddonHelper::DocProp(LONGLONG parent_window) {
         if (!::OpenPrinterW(name, handle.put(), &defaults) || !handle) {
             return S_FALSE;
         }
-        // Any number may come in: what is not a window is no owner.
-        HWND owner = reinterpret_cast<HWND>(static_cast<INT_PTR>(parent_window));
-        if (owner != nullptr && !::IsWindow(owner)) {
-            owner = nullptr;
-        }
+        // Any number may come in: only a window of the caller (or of its starter) owns the dialog.
+        const HWND owner =
+            AcceptedOwner(reinterpret_cast<HWND>(static_cast<INT_PTR>(parent_window)), CallerProcesses());
         ShowDocumentProperties(owner, handle.get(), name);
         return S_OK;
     });

@@ -111,6 +111,17 @@ struct ComInterfaceTraits {
 template <typename Interface>
 using unique_com = UniqueResource<ComInterfaceTraits<Interface>>;
 
+// Memory the system allocated for the caller with CoTaskMemAlloc.
+template <typename Item>
+struct CoTaskMemTraits {
+    using pointer = Item*;
+    static pointer Invalid() { return nullptr; }
+    static bool IsValid(pointer p) { return p != nullptr; }
+    static void Close(pointer p) { ::CoTaskMemFree(p); }
+};
+template <typename Item>
+using unique_cotaskmem = UniqueResource<CoTaskMemTraits<Item>>;
+
 struct BstrTraits {
     using pointer = BSTR;
     static pointer Invalid() { return nullptr; }

@@ -1,4 +1,5 @@
-// Printers (SetDefPrinter with its broadcast, SelectPrinter and the selector library, DocProp) and OpenPDF.
+// Printers (SetDefPrinter with its broadcast, SelectPrinter and the selector library, DocProp and its
+// dialog's owner, also through the native messaging host's calls) and OpenPDF.
 
 #include <windows.h>
 
@@ -7,17 +8,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "helper/dialog_owner.h"
 #include "helper/pdf_path.h"
 #include "helper/properties_dialog.h"
 #include "helper/selector/selector.h"
 #include "helper/server_lock.h"
 #include "helper/setting_change_broadcast.h"
+#include "platform/win32/processes.h"
 #include "platform/win32/unique_resource.h"
 #include "tests/helper/helper_object_support.h"
 #include "tests/platform/test_folder.h"
+#include "tools/native_host/calling_browser.h"
+#include "tools/native_host/helper_calls.h"
 
 using namespace helper_test;
 using namespace Quorvane::Folioprint;
@@ -413,6 +420,36 @@ LONG WINAPI DialogStandIn(HWND owner, HANDLE, LPWSTR, PDEVMODEW, PDEVMODEW, DWOR
     return IDOK;
 }
 
+// The process of the COM call as the object sees it, for one test (0: it cannot be told).
+DWORD g_calling_process = 0;
+
+bool CallingProcessOfTheTest(DWORD* process) {
+    *process = g_calling_process;
+    return g_calling_process != 0;
+}
+
+class CallingProcess {
+  public:
+    explicit CallingProcess(DWORD process) {
+        g_calling_process = process;
+        SetCallingProcessQuery(&CallingProcessOfTheTest);
+    }
+    ~CallingProcess() { SetCallingProcessQuery(nullptr); }
+    CallingProcess(const CallingProcess&) = delete;
+    CallingProcess& operator=(const CallingProcess&) = delete;
+};
+
+HWND PlainWindow() {
+    return ::CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                             nullptr);
+}
+
+DWORD ProcessOf(HWND window) {
+    DWORD process = 0;
+    ::GetWindowThreadProcessId(window, &process);
+    return process;
+}
+
 }  // namespace
 
 // The driver's dialog runs a modal loop on the server's only thread, and calls arrive inside it. A second
@@ -424,9 +461,9 @@ TEST(PrintersTest, DocPropRefusesASecondDialogAndKeepsItsObjectThroughTheDialog)
     if (!product.installed()) {
         GTEST_SKIP() << "no test printer can be set up here";
     }
-    const HWND window = ::CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
-                                          nullptr, nullptr, nullptr);
+    const HWND window = PlainWindow();
     ASSERT_NE(nullptr, window);
+    const CallingProcess caller(::GetCurrentProcessId());
     Helper helper;
     InsideDialog inside;
     inside.helper = &helper;
@@ -481,4 +518,148 @@ TEST(PrintersTest, DocPropAnswersOkForTheProductsPrinterAndForASelectedPrinter) 
     EXPECT_EQ(S_FALSE, helper->DocProp(0));  // the product's printer is gone again
     ASSERT_EQ(S_OK, helper->SelectPrinter(Bstr(selected.name()).get()));
     EXPECT_EQ(S_OK, helper->DocProp(0));
+}
+
+// Only a window of the calling process, or of the process that started it (the browser's frame, which owns
+// the window an add-on passes from its tab process), owns the dialog; any other window is refused and the
+// dialog shows without an owner. Over COM the caller is the process of the call, which Wine's RPC runtime
+// cannot tell (it knows no call in progress): the rule is shown through the query's seam.
+TEST(PrintersTest, DocPropTakesOnlyAWindowOfTheCallerOrOfItsStarterAsTheOwner) {
+    TestPrinter product(kDefaultPrinterName);
+    if (!product.installed()) {
+        GTEST_SKIP() << "no test printer can be set up here";
+    }
+    const HWND own = PlainWindow();
+    ASSERT_NE(nullptr, own);
+    const DWORD self = ::GetCurrentProcessId();
+    // Another program's window: the desktop's, whose process neither is this one nor started it.
+    const HWND other = ::GetDesktopWindow();
+    ASSERT_NE(self, ProcessOf(other));
+    ASSERT_NE(Platform::StarterOf(self).value_or(0), ProcessOf(other));
+    // A process this one started, held before it runs: its starter is this process.
+    std::wstring command = L"cmd.exe /c exit";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION started{};
+    ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE,
+                                 CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup, &started));
+    const Platform::unique_handle child(started.hProcess);
+    const Platform::unique_handle child_thread(started.hThread);
+
+    Helper helper;
+    InsideDialog inside;
+    inside.helper = &helper;
+    g_inside = &inside;
+    SetDocumentPropertiesCall(&DialogStandIn);
+    struct Case {
+        DWORD caller;
+        HWND window;
+        HWND owner;
+        const char* what;
+    };
+    const Case cases[] = {
+        {self, own, own, "the caller's own window"},
+        {self, other, nullptr, "another program's window"},
+        {self, nullptr, nullptr, "no window"},
+        {started.dwProcessId, own, own, "a window of the caller's starter"},
+        {started.dwProcessId, other, nullptr, "another program's window, called from the started process"},
+        {0, own, nullptr, "a caller that cannot be told"},
+    };
+    for (const Case& c : cases) {
+        const CallingProcess caller(c.caller);
+        inside.owner = reinterpret_cast<HWND>(1);
+        const int shown = inside.shown;
+        EXPECT_EQ(S_OK, helper->DocProp(reinterpret_cast<LONGLONG>(c.window))) << c.what;
+        EXPECT_EQ(shown + 1, inside.shown) << c.what << ": the dialog shows either way";
+        EXPECT_EQ(c.owner, inside.owner) << c.what;
+    }
+
+    SetDocumentPropertiesCall(nullptr);
+    g_inside = nullptr;
+    ::TerminateProcess(child.get(), 0);
+    ::DestroyWindow(own);
+}
+
+// Chrome names the calling browser window as `--parent-window=N`, N in decimal; a handle that comes
+// sign-extended reads as the same bits.
+TEST(NativeHostCallsTest, ChromesParentWindowArgumentIsReadAsADecimalNumber) {
+    using NativeMessaging::ParentWindowArgument;
+    const std::string origin = "chrome-extension://abcdefghijklmnopabcdefghijklmnop/";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<uint64_t> window;
+    };
+    const Case cases[] = {
+        {{origin, "--parent-window=0"}, 0},
+        {{origin, "--parent-window=132456"}, 132456},
+        {{origin, "--parent-window=4294967295"}, 0xFFFFFFFFu},
+        {{origin, "--parent-window=-2"}, 0xFFFFFFFFFFFFFFFEu},
+        {{origin, "--parent-window=9223372036854775807"}, 0x7FFFFFFFFFFFFFFFu},
+        {{origin, "--parent-window=9223372036854775808"}, std::nullopt},
+        {{origin, "--parent-window=0x1A"}, std::nullopt},
+        {{origin, "--parent-window=12a"}, std::nullopt},
+        {{origin, "--parent-window= 12"}, std::nullopt},
+        {{origin, "--parent-window=+12"}, std::nullopt},
+        {{origin, "--parent-window="}, std::nullopt},
+        {{origin, "--parent-window"}, std::nullopt},
+        {{origin}, std::nullopt},
+        {{"C:\\m.json", "folio@quorvane.com"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.window, ParentWindowArgument(c.arguments)) << c.arguments.back();
+    }
+}
+
+// Through the native messaging host the caller is the browser that started it. parentWindow 0 is the
+// window Chrome named; any other must be a window of the browser's own process (not of the host, nor of
+// another program). Without --parent-window (Firefox) the browser is the host's starter and 0 is no owner.
+TEST(NativeHostCallsTest, DocPropIsOwnedByTheCallingBrowsersWindowOnly) {
+    TestPrinter product(kDefaultPrinterName);
+    if (!product.installed()) {
+        GTEST_SKIP() << "no test printer can be set up here";
+    }
+    // This process stands for the browser when Chrome names its window, and for the host otherwise.
+    const HWND named = PlainWindow();
+    const HWND second = PlainWindow();
+    ASSERT_TRUE(named && second);
+    const HWND other = ::GetDesktopWindow();
+    const std::string origin = "chrome-extension://abcdefghijklmnopabcdefghijklmnop/";
+    const std::string parent = "--parent-window=" + std::to_string(reinterpret_cast<uintptr_t>(named));
+
+    Helper nested;  // the stand-in's calls inside the dialog
+    InsideDialog inside;
+    inside.helper = &nested;
+    g_inside = &inside;
+    SetDocumentPropertiesCall(&DialogStandIn);
+    struct Case {
+        std::vector<std::string> arguments;
+        HWND window;
+        HWND owner;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{origin, parent}, nullptr, named, "0: the window Chrome named"},
+        {{origin, parent}, second, second, "another window of the browser"},
+        {{origin, parent}, other, nullptr, "another program's window"},
+        {{origin, "--parent-window=0"}, nullptr, nullptr, "0 when Chrome names no window"},
+        {{"C:\\m.json", "folio@quorvane.com"}, nullptr, nullptr, "0 from Firefox"},
+        {{"C:\\m.json", "folio@quorvane.com"}, named, nullptr, "a window of the host's own process"},
+    };
+    for (const Case& c : cases) {
+        Platform::unique_com<Izelk_AddonHelper2> object;
+        ASSERT_TRUE(SUCCEEDED(Czelk_AddonHelper::CreateInstance(nullptr, IID_Izelk_AddonHelper2,
+                                                                reinterpret_cast<void**>(object.put()))));
+        NativeMessaging::HelperCalls calls(std::move(object),
+                                           NativeMessaging::FindCallingBrowser(c.arguments));
+        NativeMessaging::Value window;
+        window.number = static_cast<int64_t>(reinterpret_cast<intptr_t>(c.window));
+        inside.owner = reinterpret_cast<HWND>(1);
+        EXPECT_EQ(0, calls.Call(NativeMessaging::Method::kDocProp, std::span(&window, 1)).hr) << c.what;
+        EXPECT_EQ(c.owner, inside.owner) << c.what;
+    }
+
+    SetDocumentPropertiesCall(nullptr);
+    g_inside = nullptr;
+    ::DestroyWindow(second);
+    ::DestroyWindow(named);
 }

@@ -1,11 +1,16 @@
 // folioprint-host.exe started as a browser starts it (pipes, the caller's origin on the command line) and
 // spoken to in its protocol: every method, bad input, the end of input, two hosts at once, who may start
-// it, and its per-user registration.
+// it, its windows while it waits, and its registration.
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <aclapi.h>
+#include <sddl.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <optional>
@@ -162,6 +167,7 @@ class Host {
     }
 
     const std::string& transcript() const { return transcript_; }
+    HANDLE process() const { return process_.get(); }
 
   private:
     bool ReadExactly(char* buffer, size_t size) { return Platform::ReadExactly(output_.get(), buffer, size); }
@@ -495,6 +501,151 @@ TEST_F(NativeHostTest, RegistrationWritesManifestsAndBrowserKeysAndTakesThemAway
     Host refused(kOriginA);
     EXPECT_EQ(refused.CloseAndWait(), DWORD{1});
 
+    SetUpTestSuite();
+}
+
+// The windows of a process's threads: top-level ones and message-only ones (COM's own window is either).
+std::vector<HWND> WindowsOfProcess(DWORD process) {
+    std::set<DWORD> threads;
+    const unique_handle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Thread32First(snapshot.get(), &entry); more;
+         more = ::Thread32Next(snapshot.get(), &entry)) {
+        if (entry.th32OwnerProcessID == process) {
+            threads.insert(entry.th32ThreadID);
+        }
+    }
+    std::vector<HWND> windows;
+    for (const DWORD thread : threads) {
+        ::EnumThreadWindows(
+            thread,
+            [](HWND window, LPARAM list) {
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&windows));
+    }
+    for (HWND window = ::FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); window != nullptr;
+         window = ::FindWindowExW(HWND_MESSAGE, window, nullptr, nullptr)) {
+        DWORD owner = 0;
+        if (::GetWindowThreadProcessId(window, &owner) != 0 && owner == process &&
+            std::find(windows.begin(), windows.end(), window) == windows.end()) {
+            windows.push_back(window);
+        }
+    }
+    return windows;
+}
+
+std::wstring ClassOf(HWND window) {
+    wchar_t name[256] = {};
+    ::GetClassNameW(window, name, 256);
+    return name;
+}
+
+// While the browser keeps the port open and sends nothing, the host still answers what is sent to its
+// windows (COM's own window among them): a message sent to each is answered within the bound, not when
+// the port closes.
+TEST_F(NativeHostTest, TheHostsWindowsAnswerWhileItWaitsForInput) {
+    Host host(kOriginA);
+    ASSERT_TRUE(host.started());
+    // Served once, so the host is surely waiting for its next message.
+    ASSERT_EQ(Outcome(host.Call(Request(1, "IsPrintFinished"))), "hr 1 " + Result({{"state", Number(2)}}));
+    const std::vector<HWND> windows = WindowsOfProcess(::GetProcessId(host.process()));
+    ASSERT_FALSE(windows.empty()) << "the host has no window to send to";
+    for (const HWND window : windows) {
+        DWORD_PTR answer = 0;
+        EXPECT_NE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer), LRESULT{0})
+            << Utf8(ClassOf(window)) << ": no answer while the host waits for input";
+    }
+    // Still serving, and ending with its input.
+    EXPECT_EQ(Outcome(host.Call(Request(2, "IsPrintFinished"))), "hr 1 " + Result({{"state", Number(2)}}));
+    EXPECT_EQ(host.CloseAndWait(), DWORD{0});
+}
+
+// The user's manifests go where the user's profile keeps local application data, not where an environment
+// variable of whoever started the host points.
+TEST_F(NativeHostTest, TheUsersManifestFolderDoesNotFollowTheEnvironment) {
+    const std::wstring folder = NativeMessaging::UserManifestFolder();
+    ASSERT_FALSE(folder.empty());
+    wchar_t previous[MAX_PATH] = {};
+    const DWORD length = ::GetEnvironmentVariableW(L"LOCALAPPDATA", previous, MAX_PATH);
+    ASSERT_TRUE(::SetEnvironmentVariableW(L"LOCALAPPDATA", L"C:\\elsewhere"));
+    const std::wstring moved = NativeMessaging::UserManifestFolder();
+    ::SetEnvironmentVariableW(L"LOCALAPPDATA", length > 0 && length < MAX_PATH ? previous : nullptr);
+    EXPECT_EQ(moved, folder);
+    EXPECT_TRUE(folder.ends_with(L"\\Quorvane\\Folioprint\\NativeMessaging\\")) << Utf8(folder);
+}
+
+// A folder's access list, written as SDDL, and given back when the test ends.
+bool SetAccess(const std::wstring& path, const wchar_t* sddl) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl, SDDL_REVISION_1, &descriptor,
+                                                                nullptr)) {
+        return false;
+    }
+    const Platform::unique_hlocal owner(descriptor);
+    BOOL present = FALSE;
+    BOOL defaulted = FALSE;
+    PACL dacl = nullptr;
+    return ::GetSecurityDescriptorDacl(descriptor, &present, &dacl, &defaulted) &&
+           ::SetNamedSecurityInfoW(const_cast<wchar_t*>(path.c_str()), SE_FILE_OBJECT,
+                                   DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION, nullptr,
+                                   nullptr, dacl, nullptr) == ERROR_SUCCESS;
+}
+
+// Registered for the machine, the host is what every user's browser starts: --register-machine refuses
+// (exit code 4, nothing written) when others than the administrators can change the host's folder, and
+// registers once only they can.
+TEST_F(NativeHostTest, RegisterMachineRefusesAProgramFolderOthersCanChange) {
+    TestFolder folder;
+    const std::wstring bin = Wide(folder.Join(u"bin"));
+    ASSERT_TRUE(::CreateDirectoryW(bin.c_str(), nullptr));
+    const std::wstring host = bin + L"\\folioprint-host.exe";
+    ASSERT_TRUE(::CopyFileW(HostPath().c_str(), host.c_str(), TRUE));
+    const std::wstring manifest = bin + L"\\com.quorvane.folioprint.chromium.json";
+    const std::wstring chrome_key =
+        L"Software\\Google\\Chrome\\NativeMessagingHosts\\com.quorvane.folioprint";
+    const auto run = [&](const std::wstring& arguments) {
+        TestFolder out;
+        return RunToEnd(L"\"" + host + L"\" " + arguments, Wide(out.Join(u"out.txt")));
+    };
+
+    ASSERT_TRUE(SetAccess(bin, L"D:P(A;OICI;FA;;;WD)"));  // everyone may change it
+    EXPECT_EQ(run(L"--register-machine " + Wide(kChromeA)), DWORD{4});
+    EXPECT_EQ(::GetFileAttributesW(manifest.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(ValuesOf(HKEY_LOCAL_MACHINE, chrome_key, KEY_WOW64_64KEY),
+              std::vector<std::wstring>{L"@=" + manifest});
+
+    ASSERT_TRUE(SetAccess(bin, L"D:P(A;OICI;FA;;;SY)(A;OICI;FA;;;BA)(A;OICI;0x1200a9;;;BU)"));
+    EXPECT_EQ(run(L"--register-machine " + Wide(kChromeA)), DWORD{0});
+    EXPECT_NE(::GetFileAttributesW(manifest.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(ValuesOf(HKEY_LOCAL_MACHINE, chrome_key, KEY_WOW64_64KEY),
+              std::vector<std::wstring>{L"@=" + manifest});
+    EXPECT_EQ(run(L"--unregister-machine"), DWORD{0});
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, chrome_key, KEY_WOW64_64KEY));
+}
+
+// A manifest is never written through a reparse point of its name: a link there would have the manifest
+// (naming the host) land wherever it points. Wine makes no reparse points, so this runs on Windows only.
+TEST_F(NativeHostTest, RegistrationDoesNotWriteThroughAReparsePoint) {
+    TestFolder folder;
+    const std::wstring target = Wide(folder.WriteFile(u"target.txt", "kept"));
+    const std::wstring manifest =
+        NativeMessaging::UserManifestFolder() + L"com.quorvane.folioprint.chromium.json";
+    ASSERT_TRUE(::DeleteFileW(manifest.c_str()));
+    // Wine's CreateSymbolicLinkW answers TRUE and makes nothing: the link is looked for.
+    const bool made = ::CreateSymbolicLinkW(manifest.c_str(), target.c_str(),
+                                            SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
+                      ::GetFileAttributesW(manifest.c_str()) != INVALID_FILE_ATTRIBUTES &&
+                      (::GetFileAttributesW(manifest.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if (!made) {
+        SetUpTestSuite();
+        GTEST_SKIP() << "no reparse point can be made here (Wine makes none)";
+    }
+    EXPECT_EQ(Register(L"--register " + Wide(kChromeA)), DWORD{4});
+    EXPECT_EQ(ReadWhole(target), "kept");
+    ::DeleteFileW(manifest.c_str());
     SetUpTestSuite();
 }
 

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "helper/addon_helper_object.h"
 #include "platform/text.h"
 #include "platform/win32/com_apartment.h"
+#include "platform/win32/message_wait.h"
 #include "platform/win32/program_path.h"
+#include "tools/native_host/calling_browser.h"
 #include "tools/native_host/helper_calls.h"
 #include "tools/native_host/host_manifest.h"
 #include "tools/native_host/host_registration.h"
@@ -27,6 +30,8 @@ enum ExitCode {
     kExitRefused = 1,  // started by a caller that no manifest of this host names
     kExitUsage = 2,
     kExitFailed = 3,  // registration failed, or the helper object could not be made
+    kExitUnsafe = 4,  // registration refused: the host's folders can be changed by others than the
+                      // administrators (per machine), or a manifest's name is a reparse point
 };
 
 constexpr char kUsage[] =
@@ -38,18 +43,72 @@ constexpr char kUsage[] =
     "Browsers start the host themselves, for the extensions its manifests allow: Chrome and Edge with\n"
     "chrome-extension://ID/, Firefox with the manifest's path and the extension's id. An EXTENSION-ID is a\n"
     "Chromium extension id (32 letters a to p) or a Firefox add-on id (name@domain or {GUID}).\n"
-    "exit codes: 0 done; 1 caller not allowed; 2 usage error; 3 failed\n";
+    "exit codes: 0 done; 1 caller not allowed; 2 usage error; 3 failed; 4 registration refused (the host's\n"
+    "folder or one above it can be changed by others than the administrators, or a manifest's name is a\n"
+    "reparse point)\n";
 
-class StdinSource final : public ByteSource {
+// Standard input, read on a thread of its own while the apartment's thread waits dispatching its messages:
+// whoever sends to the host's windows (a broadcast, COM's own window) is answered while the browser keeps
+// the port open and idle. One read at a time, into the caller's buffer while it waits.
+class PumpedStdin final : public ByteSource {
   public:
+    PumpedStdin()
+        : wanted_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+          done_(::CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
+        if (wanted_ && done_) {
+            thread_.reset(::CreateThread(nullptr, 0, &PumpedStdin::ReadLoop, this, 0, nullptr));
+        }
+    }
+    ~PumpedStdin() {
+        if (thread_) {
+            stopping_ = true;  // the thread waits for the next read: no read is under way
+            ::SetEvent(wanted_.get());
+            ::WaitForSingleObject(thread_.get(), INFINITE);
+        }
+    }
+    PumpedStdin(const PumpedStdin&) = delete;
+    PumpedStdin& operator=(const PumpedStdin&) = delete;
+
     size_t Read(char* buffer, size_t size) override {
+        size_ = size > 0x10000000 ? 0x10000000 : DWORD(size);
+        if (!thread_) {
+            return ReadInput(buffer, size_);  // no thread to spare: read here, as a plain host would
+        }
+        buffer_ = buffer;
+        got_ = 0;
+        ::SetEvent(wanted_.get());
+        if (!Platform::WaitDispatchingMessages(done_.get())) {
+            ::WaitForSingleObject(done_.get(), INFINITE);  // the buffer is the thread's until it is done
+        }
+        return got_;
+    }
+
+  private:
+    static DWORD ReadInput(char* buffer, DWORD size) {
         DWORD got = 0;
-        const DWORD want = size > 0x10000000 ? 0x10000000 : DWORD(size);
-        if (!::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), buffer, want, &got, nullptr)) {
+        if (!::ReadFile(::GetStdHandle(STD_INPUT_HANDLE), buffer, size, &got, nullptr)) {
             return 0;  // the browser closed its end
         }
         return got;
     }
+
+    static DWORD WINAPI ReadLoop(void* self) {
+        auto& source = *static_cast<PumpedStdin*>(self);
+        while (::WaitForSingleObject(source.wanted_.get(), INFINITE) == WAIT_OBJECT_0 && !source.stopping_) {
+            source.got_ = ReadInput(source.buffer_, source.size_);
+            ::SetEvent(source.done_.get());
+        }
+        return 0;
+    }
+
+    Platform::unique_handle wanted_;
+    Platform::unique_handle done_;
+    Platform::unique_handle thread_;
+    // Handed over through the two events: set by Read before `wanted_`, by the thread before `done_`.
+    char* buffer_ = nullptr;
+    DWORD size_ = 0;
+    DWORD got_ = 0;
+    std::atomic<bool> stopping_ = false;
 };
 
 class StdoutSink final : public ByteSink {
@@ -77,7 +136,7 @@ void Say(const std::string& line) {
     std::fprintf(stderr, "folioprint-host: %s\n", line.c_str());
 }
 
-int Serve() {
+int Serve(const CallingBrowser& browser) {
     const Platform::ComApartment apartment;
     if (FAILED(apartment.result())) {
         Say("COM cannot be initialised");
@@ -89,10 +148,10 @@ int Serve() {
         Say("the helper object cannot be created");
         return kExitFailed;
     }
-    StdinSource input;
+    PumpedStdin input;
     StdoutSink output;
     {
-        HelperCalls calls(std::move(helper));
+        HelperCalls calls(std::move(helper), browser);
         (void)ServeMessages(input, output, calls);
     }  // the object goes here: an open job record is closed, a search ended
     return kExitOk;
@@ -120,11 +179,17 @@ int wmain(int argc, wchar_t** argv) {
             std::fputs(kUsage, stderr);
             return kExitUsage;
         }
-        if (!Register(scope, *allowed, Platform::ThisProgramPath(), &problem)) {
-            Say(problem);
-            return kExitFailed;
+        switch (Register(scope, *allowed, Platform::ThisProgramPath(), &problem)) {
+            case RegisterResult::kDone:
+                return kExitOk;
+            case RegisterResult::kFailed:
+                Say(problem);
+                return kExitFailed;
+            case RegisterResult::kRefused:
+                Say(problem);
+                return kExitUnsafe;
         }
-        return kExitOk;
+        return kExitFailed;
     }
     if (!arguments.empty() && (arguments[0] == "--unregister" || arguments[0] == "--unregister-machine")) {
         if (arguments.size() != 1) {
@@ -150,5 +215,5 @@ int wmain(int argc, wchar_t** argv) {
         Say("the caller " + caller->id + " is not named in this host's manifests");
         return kExitRefused;
     }
-    return Serve();
+    return Serve(FindCallingBrowser(arguments));
 }

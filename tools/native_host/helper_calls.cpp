@@ -2,6 +2,7 @@
 
 #include "tools/native_host/helper_calls.h"
 
+#include "helper/dialog_owner.h"
 #include "platform/text.h"
 
 namespace Quorvane::Folioprint::NativeMessaging {
@@ -28,6 +29,15 @@ SHORT Short(const Value& argument) {
 }
 
 }  // namespace
+
+HelperCalls::HelperCalls(Platform::unique_com<Izelk_AddonHelper2> helper, const CallingBrowser& browser)
+    : helper_(std::move(helper)), browser_window_(browser.window) {
+    SetInProcessCaller({browser.process});
+}
+
+HelperCalls::~HelperCalls() {
+    SetInProcessCaller({});
+}
 
 CallResult HelperCalls::Call(Method method, std::span<const Value> arguments) {
     CallResult call;
@@ -84,7 +94,10 @@ CallResult HelperCalls::Call(Method method, std::span<const Value> arguments) {
             call.results[0].number = number;
             break;
         case Method::kDocProp:
-            call.hr = helper->DocProp(arguments[0].number);
+            // An extension has no window handles: 0 is the browser's window, as Chrome named it.
+            call.hr = helper->DocProp(
+                arguments[0].number != 0 ? arguments[0].number
+                                         : static_cast<LONGLONG>(reinterpret_cast<INT_PTR>(browser_window_)));
             break;
         case Method::kPSFindFirst:
             call.hr = helper->PSFindFirst(in(0).get(), out0.put(), out1.put());

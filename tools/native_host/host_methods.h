@@ -187,7 +187,9 @@ inline constexpr std::array<MethodInfo, 20> kMethods = [] {
          "0 when a record is open (state 0 or 1), 1 otherwise (state 2 or 3)"},
         {Method::kDocProp,
          "DocProp",
-         {Member{"parentWindow", K::kWindow, "the window handle to own the dialog, 0 for none"}},
+         {Member{"parentWindow", K::kWindow,
+                 "the window to own the dialog, one of the browser's; 0 for the browser window the host was "
+                 "started from (none from Firefox)"}},
          1,
          {},
          0,

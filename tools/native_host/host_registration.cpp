@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "platform/win32/folder_security.h"
+#include "platform/win32/local_app_data.h"
 #include "platform/win32/unique_resource.h"
 
 namespace Quorvane::Folioprint::NativeMessaging {
@@ -29,16 +31,29 @@ std::string ErrorText(const char* what, const std::wstring& name, DWORD error) {
     return std::string(what) + " " + Utf8(name) + " (error " + std::to_string(error) + ")";
 }
 
-bool WriteWholeFile(const std::wstring& path, const std::string& bytes, std::string* problem) {
-    const unique_hfile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+std::string ReparsePointRefusal(const std::wstring& path) {
+    return "refused: " + Utf8(path) + " is a reparse point; remove it and register again";
+}
+
+// Writes `bytes` as the whole file, never through a reparse point of that name (a link there would have
+// the manifest land wherever it points): such a name is refused.
+RegisterResult WriteWholeFile(const std::wstring& path, const std::string& bytes, std::string* problem) {
+    const unique_hfile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                          FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (file && ::GetFileInformationByHandle(file.get(), &information) &&
+        (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        *problem = ReparsePointRefusal(path);
+        return RegisterResult::kRefused;
+    }
     DWORD written = 0;
-    if (!file || !::WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr) ||
+    if (!file || !::SetEndOfFile(file.get()) ||
+        !::WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr) ||
         written != bytes.size()) {
         *problem = ErrorText("cannot write", path, ::GetLastError());
-        return false;
+        return RegisterResult::kFailed;
     }
-    return true;
+    return RegisterResult::kDone;
 }
 
 std::string ReadSmallFile(const std::wstring& path) {
@@ -131,45 +146,62 @@ void AddCallers(const std::wstring& path, AllowedCallers* all) {
 }  // namespace
 
 std::wstring UserManifestFolder() {
-    wchar_t local[MAX_PATH];
-    const DWORD length = ::GetEnvironmentVariableW(L"LOCALAPPDATA", local, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) {
+    const std::wstring local = Platform::LocalAppDataFolder();
+    if (local.empty()) {
         return {};
     }
-    std::wstring folder(local, length);
-    if (folder.back() != L'\\') {
-        folder += L'\\';
-    }
-    return folder + L"Quorvane\\Folioprint\\NativeMessaging\\";
+    return local + (local.back() == L'\\' ? L"" : L"\\") + L"Quorvane\\Folioprint\\NativeMessaging\\";
 }
 
-bool Register(Scope scope, const AllowedCallers& allowed, const std::wstring& host_path,
-              std::string* problem) {
+RegisterResult Register(Scope scope, const AllowedCallers& allowed, const std::wstring& host_path,
+                        std::string* problem) {
+    if (scope == Scope::kMachine) {
+        if (const auto changeable = Platform::FirstChangeableByOthers(host_path)) {
+            *problem = "refused: " + Utf8(changeable->path) +
+                       " can be changed by others than the administrators (" + Utf8(changeable->reason) +
+                       "); install the host where only administrators can change it";
+            return RegisterResult::kRefused;
+        }
+    }
     const Place place = PlaceOf(scope, host_path);
     if (place.folder.empty() || !CreateFolders(place.folder)) {
         *problem = "cannot create the folder " + Utf8(place.folder);
-        return false;
+        return RegisterResult::kFailed;
     }
     const std::string path = Utf8(host_path);
     const std::wstring chromium = place.folder + Wide(kChromiumManifestName);
     const std::wstring firefox = place.folder + Wide(kFirefoxManifestName);
-    bool ok = true;
-    ok = (allowed.origins.empty()
-              ? DeleteManifest(chromium, problem)
-              : WriteWholeFile(chromium, ChromiumManifest(path, allowed.origins), problem)) &&
-         ok;
-    ok = (allowed.extensions.empty()
-              ? DeleteManifest(firefox, problem)
-              : WriteWholeFile(firefox, FirefoxManifest(path, allowed.extensions), problem)) &&
-         ok;
+    for (const std::wstring& file : {chromium, firefox}) {
+        const DWORD attributes = ::GetFileAttributesW(file.c_str());  // of a link itself, not its target
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+            *problem = ReparsePointRefusal(file);
+            return RegisterResult::kRefused;
+        }
+    }
+    RegisterResult result = RegisterResult::kDone;
+    const auto note = [&](RegisterResult step) {
+        if (step != RegisterResult::kDone && result != RegisterResult::kRefused) {
+            result = step;
+        }
+    };
+    const auto manifest = [&](const std::wstring& file, bool wanted, const std::string& text) {
+        return wanted ? WriteWholeFile(file, text, problem)
+                      : (DeleteManifest(file, problem) ? RegisterResult::kDone : RegisterResult::kFailed);
+    };
+    note(manifest(chromium, !allowed.origins.empty(), ChromiumManifest(path, allowed.origins)));
+    note(manifest(firefox, !allowed.extensions.empty(), FirefoxManifest(path, allowed.extensions)));
+    if (result == RegisterResult::kRefused) {
+        return result;  // a link put there since: no key names a manifest that was not written
+    }
     for (const BrowserKey& browser : kBrowserKeys) {
         const bool wanted = browser.firefox ? !allowed.extensions.empty() : !allowed.origins.empty();
         const std::wstring key = Wide(browser.key);
-        ok = (wanted ? SetDefaultValue(place, key, browser.firefox ? firefox : chromium, problem)
-                     : DeleteKey(place, key, problem)) &&
-             ok;
+        note((wanted ? SetDefaultValue(place, key, browser.firefox ? firefox : chromium, problem)
+                     : DeleteKey(place, key, problem))
+                 ? RegisterResult::kDone
+                 : RegisterResult::kFailed);
     }
-    return ok;
+    return result;
 }
 
 bool Unregister(Scope scope, const std::wstring& host_path, std::string* problem) {

@@ -9,7 +9,8 @@
 
 namespace Quorvane::Folioprint::NativeMessaging {
 
-// %LOCALAPPDATA%\Quorvane\Folioprint\NativeMessaging\ (ending in a backslash); empty when unknown.
+// Quorvane\Folioprint\NativeMessaging\ in the user's local application-data folder as the profile names
+// it (ending in a backslash); empty when unknown.
 [[nodiscard]] std::wstring UserManifestFolder();
 
 enum class Scope {
@@ -17,11 +18,19 @@ enum class Scope {
     kMachine,  // manifests beside the host, keys under HKLM (64-bit view); what the package runs
 };
 
+enum class RegisterResult {
+    kDone,
+    kFailed,   // a file or key could not be written
+    kRefused,  // nothing written: an unsafe place (see Register)
+};
+
 // Writes the manifests naming `host_path` and points Chrome's, Edge's and Firefox's keys at them; a
-// browser family without ids gets neither manifest nor keys (any earlier ones are removed). False, with
-// `problem` set, when a file or key cannot be written.
-[[nodiscard]] bool Register(Scope scope, const AllowedCallers& allowed, const std::wstring& host_path,
-                            std::string* problem);
+// browser family without ids gets neither manifest nor keys (any earlier ones are removed). Refused, with
+// nothing written, for the machine when someone other than the administrators can change the host or a
+// folder it sits in (every user's browser would start what they put there), and for either scope when
+// a manifest's name is a reparse point (it is never written through). `problem` says what went wrong.
+[[nodiscard]] RegisterResult Register(Scope scope, const AllowedCallers& allowed,
+                                      const std::wstring& host_path, std::string* problem);
 
 // Removes what Register wrote for that scope; false when something stays.
 [[nodiscard]] bool Unregister(Scope scope, const std::wstring& host_path, std::string* problem);
