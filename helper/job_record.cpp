@@ -6,11 +6,12 @@
 #include <cstring>
 #include <cwchar>
 
+#include "platform/win32/user_sid.h"
+
 namespace Quorvane::Folioprint {
 
 namespace {
 
-using Platform::unique_handle;
 using Platform::unique_hlocal;
 
 constexpr wchar_t kSectionPrefix[] = L"zelk_common_mmf_s23rewsd_";
@@ -21,29 +22,6 @@ void DebugOutCode(const char* format, unsigned long code) {
     char line[100];
     std::snprintf(line, sizeof(line), format, static_cast<unsigned>(code));
     ::OutputDebugStringA(line);
-}
-
-// The current user's SID as SDDL text ("S-1-5-21-..."), empty when the token cannot be read.
-std::wstring CurrentUserSid() {
-    unique_handle token;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, token.put())) {
-        return {};
-    }
-    DWORD size = 0;
-    ::GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
-    if (size == 0) {
-        return {};
-    }
-    auto buffer = std::make_unique<unsigned char[]>(size);
-    if (!::GetTokenInformation(token.get(), TokenUser, buffer.get(), size, &size)) {
-        return {};
-    }
-    wchar_t* text = nullptr;
-    if (!::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.get())->User.Sid, &text)) {
-        return {};
-    }
-    unique_hlocal owner(text);
-    return text;
 }
 
 }  // namespace
@@ -70,7 +48,7 @@ bool ReadCommonMmfUserName(std::wstring* user) {
 
 std::unique_ptr<unsigned char[]> BuildCommonMmfSecurity(size_t* size) {
     *size = 0;
-    const std::wstring sid = CurrentUserSid();
+    const std::wstring sid = Platform::CurrentUserSid();
     if (sid.empty()) {
         return nullptr;
     }

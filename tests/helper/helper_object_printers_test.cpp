@@ -20,6 +20,7 @@
 #include "helper/server_lock.h"
 #include "helper/setting_change_broadcast.h"
 #include "platform/win32/processes.h"
+#include "platform/win32/under_wine.h"
 #include "platform/win32/unique_resource.h"
 #include "tests/helper/helper_object_support.h"
 #include "tests/platform/test_folder.h"
@@ -256,7 +257,7 @@ namespace {
 class TestPdfHandler {
   public:
     explicit TestPdfHandler(const std::wstring& marker)
-        : root_(RunningUnderWine() ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER) {
+        : root_(Platform::RunningUnderWine() ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER) {
         previous_ = Default(L"Software\\Classes\\.pdf", &had_previous_);
         const std::wstring command = L"cmd.exe /c echo %1>>\"" + marker + L"\"";
         ok_ = SetDefault(L"Software\\Classes\\.pdf", kProgId) &&

@@ -10,6 +10,7 @@
 
 #include <mutex>
 
+#include "platform/win32/under_wine.h"
 #include "platform/win32/unique_resource.h"
 
 namespace helper_test {
@@ -121,11 +122,6 @@ void Helper::Reset() {
     }
 }
 
-bool RunningUnderWine() {
-    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-    return ntdll && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
-}
-
 std::wstring UserName() {
     wchar_t name[100] = {};
     DWORD size = 100;
@@ -163,7 +159,7 @@ TestPrinter::TestPrinter(std::wstring name) : name_(std::move(name)) {
         previous_default_ = current;
     }
     // Wine's spooler lists the printers of this key; its "device" entry lets SetDefaultPrinterW take it.
-    if (!RunningUnderWine()) {
+    if (!Quorvane::Folioprint::Platform::RunningUnderWine()) {
         return;
     }
     const std::wstring key = kPrintersKey + name_;
@@ -176,7 +172,7 @@ TestPrinter::TestPrinter(std::wstring name) : name_(std::move(name)) {
 }
 
 TestPrinter::~TestPrinter() {
-    if (!RunningUnderWine()) {
+    if (!Quorvane::Folioprint::Platform::RunningUnderWine()) {
         return;
     }
     ::RegDeleteTreeW(HKEY_LOCAL_MACHINE, (kPrintersKey + name_).c_str());

@@ -69,8 +69,6 @@ class Helper {
     Izelk_AddonHelper2* object_ = nullptr;
 };
 
-bool RunningUnderWine();
-
 // The current user's name as the job record's section name uses it.
 std::wstring UserName();
 
