@@ -1,8 +1,8 @@
 # The build trees' configurations, shared by the scripts that build into them (scripts/build, scripts/package,
 # scripts/bench, the installer tests): one tree per target under build/.
 #   native       the portable core, RelWithDebInfo
-#   native-asan  the same with AddressSanitizer and UndefinedBehaviorSanitizer, asserts on
-#   windows      Windows x64 as it ships: optimised, with debug information that scripts/package splits off,
+#   native-asan  the same with AddressSanitizer and UndefinedBehaviorSanitizer at -O1, asserts on
+#   windows      Windows x64 as it ships: -O2, with debug information that scripts/package splits off,
 #                source paths relative to the tree (the same tree gives the same files wherever it is); the
 #                COM benchmark defined, built only when asked for (scripts/bench)
 #   windows32    the add-on's side built 32-bit, against the windows tree's server
@@ -11,13 +11,18 @@ FOLIO_ROOT=${FOLIO_ROOT:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
 
 # folio_target_args TARGET: sets the array folio_args to the tree's cmake arguments; fails on an unknown one.
 folio_target_args() {
-  local root=$FOLIO_ROOT shipped="-g -ffile-prefix-map=$FOLIO_ROOT/="
+  local root=$FOLIO_ROOT relative="-ffile-prefix-map=$FOLIO_ROOT/="
   case "$1" in
     native) folio_args=() ;;
-    native-asan) folio_args=(-DFOLIO_SANITIZE=ON) ;;
+    native-asan)
+      # -O1, as the sanitizers' own advice goes: a third less compile time than -O2.
+      folio_args=(-DFOLIO_SANITIZE=ON -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g"
+        -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g")
+      ;;
     windows)
-      folio_args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release
-        -DCMAKE_C_FLAGS="$shipped" -DCMAKE_CXX_FLAGS="$shipped" -DFOLIO_PACKAGE_VERSION= -DFOLIO_BENCH=ON)
+      # -O2 (RelWithDebInfo): -O3 costs the test programs half as much compile time again.
+      folio_args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        -DCMAKE_C_FLAGS="$relative" -DCMAKE_CXX_FLAGS="$relative" -DFOLIO_PACKAGE_VERSION= -DFOLIO_BENCH=ON)
       ;;
     windows32)
       folio_args=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake"
