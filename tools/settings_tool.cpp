@@ -317,7 +317,8 @@ constexpr Command kCommands[] = {
      "256 bytes; texts and lists the record does not hold are null; ExtraEntries lists each chunk with its\n"
      "data in hex. A TrimBox or BleedBox value that is not a finite number (NaN, infinite) is written as\n"
      "null. Fields the file does not set keep their initial values, or 0. The record is written whatever\n"
-     "the result, also for a FILE that does not exist or is not a settings file: it is the loader's answer.\n",
+     "the result, also for a FILE that does not exist or is not a settings file: it is the loader's "
+     "answer.\n",
      "0 the loader's result is 0; 1 any other result", Record},
 };
 
