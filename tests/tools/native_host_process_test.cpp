@@ -85,6 +85,7 @@ class Host {
         unique_handle child_out;
         if (!::CreatePipe(child_in.put(), input_.put(), &inherit, 0) ||
             !::CreatePipe(output_.put(), child_out.put(), &inherit, 0)) {
+            start_error_ = ::GetLastError();
             return;
         }
         ::SetHandleInformation(input_.get(), HANDLE_FLAG_INHERIT, 0);
@@ -103,6 +104,8 @@ class Host {
                              nullptr, &startup, &process)) {
             const unique_handle thread(process.hThread);
             process_.reset(process.hProcess);
+        } else {
+            start_error_ = ::GetLastError();
         }
     }
     ~Host() {
@@ -114,6 +117,8 @@ class Host {
     Host& operator=(const Host&) = delete;
 
     bool started() const { return bool(process_); }
+    // Why the host did not start (a system error code), for the failure's message.
+    DWORD start_error() const { return start_error_; }
 
     bool SendBytes(const std::string& bytes) {
         DWORD written = 0;
@@ -175,6 +180,7 @@ class Host {
     unique_handle input_;
     unique_handle output_;
     unique_handle process_;
+    DWORD start_error_ = 0;
     std::string transcript_;
 };
 
@@ -274,7 +280,7 @@ TEST_F(NativeHostTest, EveryMethodAnswersAsTheHelperObjectDoes) {
     const auto hr = [](HRESULT value) { return "hr " + std::to_string(value) + " {}"; };
 
     Host host(std::wstring(kOriginA) + L" --parent-window=0");
-    ASSERT_TRUE(host.started());
+    ASSERT_TRUE(host.started()) << "error " << host.start_error();
     int id = 0;
     const auto call = [&](const char* method, const picojson::object& params = {}) {
         return Outcome(host.Call(Request(++id, method, params)));
@@ -354,7 +360,7 @@ TEST_F(NativeHostTest, EveryMethodAnswersAsTheHelperObjectDoes) {
 
 TEST_F(NativeHostTest, EachBadInputIsAnsweredAndTheNextRequestServed) {
     Host host(L"C:\\manifests\\com.quorvane.folioprint.firefox.json " + Wide(kFirefox));
-    ASSERT_TRUE(host.started());
+    ASSERT_TRUE(host.started()) << "error " << host.start_error();
     const std::string good = R"({"id":"next","method":"NP2FP","params":{"name":"x"}})";
     struct Case {
         const char* what;
@@ -400,8 +406,8 @@ TEST_F(NativeHostTest, TwoHostsServeTwoExtensionsWithoutInterference) {
 
     Host chrome(kOriginA);
     Host firefox(L"C:\\m.json " + Wide(kFirefox));
-    ASSERT_TRUE(chrome.started());
-    ASSERT_TRUE(firefox.started());
+    ASSERT_TRUE(chrome.started()) << "error " << chrome.start_error();
+    ASSERT_TRUE(firefox.started()) << "error " << firefox.start_error();
     const auto name = [](const picojson::value& reply) {
         return reply.get("result").get("name").serialize();
     };
@@ -444,7 +450,7 @@ TEST_F(NativeHostTest, CallersNotInItsManifestsAreRefused) {
     };
     for (const Case& c : cases) {
         Host host(c.arguments);
-        ASSERT_TRUE(host.started());
+        ASSERT_TRUE(host.started()) << Utf8(c.arguments) << ": error " << host.start_error();
         host.SendBytes(Framed(Request(1, "UserPSDir")));
         EXPECT_EQ(host.Receive(), std::nullopt) << Utf8(c.arguments) << ": served";
         EXPECT_EQ(host.CloseAndWait(), c.code) << Utf8(c.arguments);
@@ -548,7 +554,7 @@ std::wstring ClassOf(HWND window) {
 // the port closes.
 TEST_F(NativeHostTest, TheHostsWindowsAnswerWhileItWaitsForInput) {
     Host host(kOriginA);
-    ASSERT_TRUE(host.started());
+    ASSERT_TRUE(host.started()) << "error " << host.start_error();
     // Served once, so the host is surely waiting for its next message.
     ASSERT_EQ(Outcome(host.Call(Request(1, "IsPrintFinished"))), "hr 1 " + Result({{"state", Number(2)}}));
     const std::vector<HWND> windows = WindowsOfProcess(::GetProcessId(host.process()));
