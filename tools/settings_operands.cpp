@@ -10,7 +10,6 @@
 #include "platform/text.h"
 #include "settings/catalog/settings_folders.h"
 #include "settings/model/file_signatures.h"
-#include "settings/model/little_endian.h"
 #include "settings/search/settings_search.h"
 #include "tools/settings_tool.h"
 
@@ -59,11 +58,8 @@ FileProblem ProbeOperandFile(const std::u16string& path) {
     if (!file.Read(bytes, sizeof bytes, &got)) {
         return FileProblem::kCannotOpen;
     }
-    // A word the file does not hold whole reads as 0, as the loader reads it.
-    const uint32_t first = got >= 4 ? LoadLittleEndian32(bytes) : 0;
-    const uint32_t second = got >= 8 ? LoadLittleEndian32(bytes + 4) : 0;
-    return ClassifyHeader(first, second).format == kFormatUnknown ? FileProblem::kNotSettingsFile
-                                                                  : FileProblem::kNone;
+    return ClassifyFirstBytes(bytes, got).format == kFormatUnknown ? FileProblem::kNotSettingsFile
+                                                                   : FileProblem::kNone;
 }
 
 std::string_view ProblemText(FileProblem problem) {

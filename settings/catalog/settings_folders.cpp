@@ -10,7 +10,6 @@
 #include "platform/files.h"
 #include "settings/catalog/product_dir.h"
 #include "settings/model/file_signatures.h"
-#include "settings/model/little_endian.h"
 
 namespace Quorvane::Folioprint {
 
@@ -43,16 +42,6 @@ std::u16string_view UpToZero(std::u16string_view text) {
 // file. The loader reads such a file when it is named directly, but it is neither listed nor found by name.
 SettingsFileCode ProbeCode(const FileHeader& header) {
     return header.first == kIndexedFirstVersion ? kNotSettingsFile : SettingsFileCodeOf(header);
-}
-
-// A little-endian word; one that cannot be read whole counts as 0.
-uint32_t ReadWord(Platform::ReadOnlyFile& file) {
-    uint8_t bytes[4] = {};
-    size_t got = 0;
-    if (!file.Read(bytes, sizeof bytes, &got) || got != sizeof bytes) {
-        return 0;
-    }
-    return LoadLittleEndian32(bytes);
 }
 
 // The folders searched, in order: the product's three only when a product directory is configured, the
@@ -104,9 +93,10 @@ SettingsFileCode ProbeSettingsFile(std::u16string_view path) {
     if (!file.IsOpen()) {
         return kNotSettingsFile;
     }
-    const uint32_t first = ReadWord(file);
-    const uint32_t second = ReadWord(file);
-    return ProbeCode(ClassifyHeader(first, second));
+    uint8_t bytes[8] = {};
+    size_t got = 0;
+    return file.Read(bytes, sizeof bytes, &got) ? ProbeCode(ClassifyFirstBytes(bytes, got))
+                                                : kNotSettingsFile;
 }
 
 bool ResolveSettingsPath(char16_t* buffer, size_t capacity) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "settings/model/little_endian.h"
+
 namespace Quorvane::Folioprint {
 
 // The chunked format's eight-byte magic, read as two little-endian words: F0 'Z' 'E' 'L', 'K' 'S' '3' F1.
@@ -87,6 +89,13 @@ static_assert(kChunkedMagic > kIndexedLastVersion && kInlineVersion > kIndexedLa
         header.format = kFormatJson;
     }
     return header;
+}
+
+// The header of a file's first `got` bytes (eight are enough): a word the file does not hold whole reads as
+// 0, as the loader reads it.
+[[nodiscard]] constexpr FileHeader ClassifyFirstBytes(const uint8_t* bytes, size_t got) {
+    return ClassifyHeader(got >= 4 ? LoadLittleEndian32(bytes) : 0,
+                          got >= 8 ? LoadLittleEndian32(bytes + 4) : 0);
 }
 
 // The settings folders' code of a format: a JSON or chunked file by its own code, an older binary file by its
