@@ -81,7 +81,9 @@ set(cases
   "platform|source|settings/model/settings_set.h|refused"
   "settings/search|source|settings/model/settings_set.h|allowed"
   "settings/search|source|settings/json/json_check.h|refused"
-  "settings/json|header|picojson.h|allowed")
+  "settings/json|header|picojson.h|allowed"
+  "base|header|platform/text.h|refused"
+  "settings/json|source|base/expected.h|allowed")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" parts "${case}")
   list(GET parts 0 folder)
