@@ -12,11 +12,11 @@ namespace {
 
 // The reply to one message, before it is measured.
 picojson::value Answer(std::string_view message, MethodExecutor& executor) {
-    auto read = ReadRequest(message);
-    if (auto* error = std::get_if<RequestError>(&read)) {
-        return ErrorReply(error->id, error->code, error->message);
+    const auto read = ReadRequest(message);
+    if (!read) {
+        return ErrorReply(read.error().id, read.error().code, read.error().message);
     }
-    const Request& request = std::get<Request>(read);
+    const Request& request = *read;
     const MethodInfo& method = *request.method;
     const CallResult call =
         executor.Call(method.method, std::span<const Value>(request.arguments.data(), method.param_count));
