@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/hex_text.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "settings/files/chunked_format.h"
@@ -174,16 +175,6 @@ picojson::value ParseJson(std::string text) {
     return value;
 }
 
-std::string Hex(const std::vector<uint8_t>& bytes) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t byte : bytes) {
-        text += kHex[byte >> 4];
-        text += kHex[byte & 0xF];
-    }
-    return text;
-}
-
 // One title per format, each set through the format's own item, so the document shows the file was read.
 TEST_F(SettingsToolTest, ConvertWritesTheDocumentOfEveryFormat) {
     TestFolder folder;
@@ -337,7 +328,7 @@ TEST_F(SettingsToolTest, RecordOfAChunkedFile) {
     EXPECT_EQ(record.get("ExtraValues").serialize(), "[11500,11501,11502,11503,11504,11505,11506,11507]");
     EXPECT_EQ(record.get("ExtraCount").get<double>(), 2);
     EXPECT_EQ(record.get("ExtraEntries").serialize(),
-              R"([{"Data":")" + Hex(payload.bytes()) + R"(","Size":)" + std::to_string(payload.size()) +
+              R"([{"Data":")" + HexBytes(payload.bytes()) + R"(","Size":)" + std::to_string(payload.size()) +
                   R"(,"Tag":861159748},{"Data":null,"Size":0,"Tag":1145980227}])");
 
     // The settings document cannot hold those floats: convert writes nothing and says so.

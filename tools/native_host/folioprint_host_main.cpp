@@ -171,14 +171,14 @@ int wmain(int argc, wchar_t** argv) {
     const bool machine = !arguments.empty() && arguments[0].ends_with("-machine");
     const Scope scope = machine ? Scope::kMachine : Scope::kUser;
     if (!arguments.empty() && (arguments[0] == "--register" || arguments[0] == "--register-machine")) {
-        std::string problem;
         const auto allowed =
-            ParseExtensionIds(std::vector<std::string>(arguments.begin() + 1, arguments.end()), &problem);
+            ParseExtensionIds(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
         if (!allowed) {
-            Say(problem);
+            Say(allowed.error().message);
             std::fputs(kUsage, stderr);
             return kExitUsage;
         }
+        std::string problem;
         switch (Register(scope, *allowed, Platform::ThisProgramPath(), &problem)) {
             case RegisterResult::kDone:
                 return kExitOk;
