@@ -62,26 +62,19 @@ enum class Method {
     { __VA_ARGS__ }
 
 // The most params members, and the most result members, of any one method.
-inline constexpr size_t kMaxParams = [] {
+inline constexpr std::array<size_t, 2> kMostMembers = [] {
     using namespace MethodTable;
     using K = ValueKind;
-    return std::max({
-        size_t{0},
-#define FOLIO_HOST_METHOD(name, params, results, hr) std::initializer_list<Member> params.size(),
+    std::array<size_t, 2> most{};
+#define FOLIO_HOST_METHOD(name, params, results, hr)                        \
+    most = {std::max(most[0], std::initializer_list<Member> params.size()), \
+            std::max(most[1], std::initializer_list<Member> results.size())};
 #include "tools/native_host/host_methods.def"
 #undef FOLIO_HOST_METHOD
-    });
+    return most;
 }();
-inline constexpr size_t kMaxResults = [] {
-    using namespace MethodTable;
-    using K = ValueKind;
-    return std::max({
-        size_t{0},
-#define FOLIO_HOST_METHOD(name, params, results, hr) std::initializer_list<Member> results.size(),
-#include "tools/native_host/host_methods.def"
-#undef FOLIO_HOST_METHOD
-    });
-}();
+inline constexpr size_t kMaxParams = kMostMembers[0];
+inline constexpr size_t kMaxResults = kMostMembers[1];
 
 struct MethodInfo {
     Method method;
