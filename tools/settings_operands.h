@@ -26,7 +26,7 @@ struct OperandFile {
 OperandFile FileOperand(const std::u16string& operand);
 
 // Why a file is not worked on, found before anything of it is read.
-enum class [[nodiscard]] FileProblem : uint8_t{
+enum class [[nodiscard]] FileProblem : uint8_t {
     kNone,
     kMissing,
     kFolder,

@@ -7,7 +7,7 @@
 namespace Quorvane::Folioprint::Tools {
 
 // The tool's exit codes, as its help states them.
-enum class [[nodiscard]] ExitCode : int{
+enum class [[nodiscard]] ExitCode : int {
     kSuccess = 0,
     kFailed = 1,  // the operation failed (and what the tool's main answers when it runs out of memory)
     kUsage = 2,

@@ -51,7 +51,7 @@ struct AllowedCallers {
                                           const std::vector<std::string>& extensions);
 
 // Why a text gives no callers.
-enum class [[nodiscard]] ManifestFault : uint8_t{
+enum class [[nodiscard]] ManifestFault : uint8_t {
     kNotJsonObject,
     kOtherHost,  // a manifest, but not of this host
 };

@@ -54,7 +54,7 @@ constexpr size_t kMaxDigits = 18;
 static_assert(RangeOf(ValueKind::kWindow).high < 1'000'000'000'000'000'000);
 
 // Why a params member is not taken as a value of its kind.
-enum class [[nodiscard]] ArgumentFault : uint8_t{
+enum class [[nodiscard]] ArgumentFault : uint8_t {
     kWrongKind,  // another JSON type, or a number whose text is not one
     kFraction,
     kOutOfRange,
@@ -150,32 +150,19 @@ class ParamsSkim {
     // The parse context: depth 1 is the request's members, depth 2 those of an object inside one of them.
     bool set_null() { return true; }
     bool set_bool(bool) { return true; }
-#ifdef PICOJSON_USE_INT64
-    bool set_int64(int64_t) {
-        return true;
-    }
-#endif
-    bool set_number(double) {
-        return true;
-    }
+    bool set_number(double) { return true; }
     template <typename Iter>
     bool parse_string(picojson::input<Iter>& in) {
         Ignored text;
         return picojson::_parse_string(text, in);
     }
-    bool parse_array_start() {
-        return ++depth_, true;
-    }
+    bool parse_array_start() { return ++depth_, true; }
     template <typename Iter>
     bool parse_array_item(picojson::input<Iter>& in, size_t) {
         return picojson::_parse(*this, in);
     }
-    bool parse_array_stop(size_t) {
-        return --depth_, true;
-    }
-    bool parse_object_start() {
-        return ++depth_, true;
-    }
+    bool parse_array_stop(size_t) { return --depth_, true; }
+    bool parse_object_start() { return ++depth_, true; }
     template <typename Iter>
     bool parse_object_item(picojson::input<Iter>& in, const std::string& name) {
         if (depth_ == 1) {
@@ -196,9 +183,7 @@ class ParamsSkim {
         }
         return picojson::_parse(*this, in);
     }
-    bool parse_object_stop() {
-        return --depth_, true;
-    }
+    bool parse_object_stop() { return --depth_, true; }
 
   private:
     struct Ignored {
