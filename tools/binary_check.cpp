@@ -1,10 +1,10 @@
 #include "tools/binary_check.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <vector>
 
+#include "base/hex_text.h"
 #include "settings/catalog/settings_folders.h"
 #include "settings/files/chunked_format.h"
 #include "settings/files/indexed_format.h"
@@ -25,12 +25,6 @@ using PrintSettings::SettingsRecord;
 using PrintSettings::Severity;
 using PrintSettings::TextPosition;
 namespace Fields = PrintSettings::RecordFields;
-
-std::string Hex(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", value);
-    return text;
-}
 
 std::string Tag(uint32_t tag) {
     std::string text;
@@ -148,12 +142,12 @@ std::vector<Finding> CheckBinaryFile(const std::u16string& path, const std::stri
             where = "a DAT3 chunk";
         }
     } else if (format == kInlineVersion) {
-        note("inline binary settings format, version " + Hex(format));
+        note("inline binary settings format, version " + HexNumber(format));
         ShortReadWatch watch(&stream);
         static_cast<void>(PrintSettings::ReadInlineSettings(stream, &record, watch.trace()));
         ran_out = watch.first();
     } else {
-        note("indexed binary settings format, version " + Hex(format) + " (fixed part of " +
+        note("indexed binary settings format, version " + HexNumber(format) + " (fixed part of " +
              std::to_string(PrintSettings::IndexedFixedPartSize(format)) + " bytes)");
         ShortReadWatch watch(&stream);
         static_cast<void>(PrintSettings::ReadIndexedSettings(stream, &record, format, watch.trace()));

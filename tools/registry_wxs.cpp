@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -211,13 +212,18 @@ std::string ProductKeyFile() {
     AddValue(out, Xml(Wide(kProductKey)), Xml(Wide(kProductDirValue)), "string", "[ProductFolder]", true);
     return IncludeFile("settings/catalog/product_key.h", out);
 }
-}  // namespace
 
-int main(int argc, char** argv) {
+enum class ExitCode : int {
+    kWritten = 0,
+    kFailed = 1,  // FILE could not be written, or memory ran out
+    kUsage = 2,
+};
+
+ExitCode Run(int argc, char** argv) {
     const std::string_view view = argc == 3 ? argv[1] : "";
     if (view != "win64" && view != "wow64" && view != "remove" && view != "product") {
         std::fprintf(stderr, "usage: registry_wxs win64|wow64|remove|product FILE\n");
-        return 2;
+        return ExitCode::kUsage;
     }
     const std::string out = view == "remove"    ? RemovedKeysTable()
                             : view == "product" ? ProductKeyFile()
@@ -226,12 +232,23 @@ int main(int argc, char** argv) {
     std::FILE* file = std::fopen(argv[2], "wb");
     if (file == nullptr) {
         std::fprintf(stderr, "registry_wxs: cannot write %s\n", argv[2]);
-        return 1;
+        return ExitCode::kFailed;
     }
     const bool written = std::fwrite(out.data(), 1, out.size(), file) == out.size();
     if (std::fclose(file) != 0 || !written) {
         std::fprintf(stderr, "registry_wxs: cannot write %s\n", argv[2]);
-        return 1;
+        return ExitCode::kFailed;
     }
-    return 0;
+    return ExitCode::kWritten;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return static_cast<int>(Run(argc, argv));
+    } catch (const std::exception& error) {  // out of memory: the one thing the standard library throws
+        std::fprintf(stderr, "registry_wxs: %s\n", error.what());
+        return static_cast<int>(ExitCode::kFailed);
+    }
 }

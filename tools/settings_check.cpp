@@ -35,23 +35,24 @@ using PrintSettings::Json::KindOf;
 using PrintSettings::Json::ReadMode;
 using PrintSettings::Json::ValuePositions;
 
-// Reads all of `path`; the reason when it cannot.
-FileProblem ReadWholeFile(const std::u16string& path, std::string* bytes) {
+// All of `path`, or the reason it cannot be read.
+Expected<std::string, FileProblem> ReadWholeFile(const std::u16string& path) {
     Platform::OpenError error = Platform::OpenError::kNone;
     Platform::ReadOnlyFile file = Platform::ReadOnlyFile::Open(path, &error);
     if (const FileProblem problem = ProblemOfOpen(file, error); problem != FileProblem::kNone) {
-        return problem;
+        return Unexpected{problem};
     }
+    std::string bytes;
     char buffer[65536];
     for (;;) {
         size_t got = 0;
         if (!file.Read(buffer, sizeof buffer, &got)) {
-            return FileProblem::kCannotOpen;
+            return Unexpected{FileProblem::kCannotOpen};
         }
         if (got == 0) {
-            return FileProblem::kNone;
+            return bytes;
         }
-        bytes->append(buffer, got);
+        bytes.append(buffer, got);
     }
 }
 
@@ -193,13 +194,14 @@ bool LooksLikeJson(const std::string& bytes) {
 
 }  // namespace
 
-std::optional<CheckCounts> CheckSettingsFile(const std::u16string& path, const std::string& shown,
-                                             std::ostream& out, std::ostream& err) {
-    std::string bytes;
-    if (const FileProblem problem = ReadWholeFile(path, &bytes); problem != FileProblem::kNone) {
-        ReportProblem(err, problem, shown);
-        return std::nullopt;
+Expected<CheckCounts, FileProblem> CheckSettingsFile(const std::u16string& path, const std::string& shown,
+                                                     std::ostream& out, std::ostream& err) {
+    const auto read = ReadWholeFile(path);
+    if (!read) {
+        (void)ReportProblem(err, read.error(), shown);  // said here; the caller counts it
+        return Unexpected{read.error()};
     }
+    const std::string& bytes = *read;
     std::vector<Finding> findings;
     const SettingsFileCode format = ProbeSettingsFile(path);
     if (format == kSettingsFileJson || (format == kNotSettingsFile && LooksLikeJson(bytes))) {
@@ -207,8 +209,8 @@ std::optional<CheckCounts> CheckSettingsFile(const std::u16string& path, const s
     } else if (format != kNotSettingsFile) {
         findings = CheckBinaryFile(path, bytes, format);
     } else {
-        ReportProblem(err, FileProblem::kNotSettingsFile, shown);
-        return std::nullopt;
+        (void)ReportProblem(err, FileProblem::kNotSettingsFile, shown);
+        return Unexpected{FileProblem::kNotSettingsFile};
     }
     CheckCounts counts;
     for (const Finding& finding : findings) {

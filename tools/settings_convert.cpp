@@ -56,12 +56,12 @@ ConvertedDocument ConvertSettingsFile(const std::u16string& path) {
     return converted;
 }
 
-int ConvertIntoFolder(const std::u16string& folder, bool replace, std::span<const std::u16string> operands,
-                      std::ostream& out, std::ostream& err) {
+ExitCode ConvertIntoFolder(const std::u16string& folder, bool replace,
+                           std::span<const std::u16string> operands, std::ostream& out, std::ostream& err) {
     const std::string shown_folder = Utf16ToUtf8(folder);
     if (!Platform::IsDirectory(folder) && !Platform::CreateFolder(folder)) {
         err << "folioprint-settings: cannot create the folder: " << shown_folder << '\n';
-        return kExitFailed;
+        return ExitCode::kFailed;
     }
     const ExpandedOperands expanded = ExpandOperands(operands);
     for (const std::string& unsearchable : expanded.unsearchable) {
@@ -118,7 +118,7 @@ int ConvertIntoFolder(const std::u16string& folder, bool replace, std::span<cons
         out << (i == 0 ? "; failed: " : ", ") << failed[i];
     }
     out << '\n';
-    return failed.empty() && expanded.unsearchable.empty() ? kExitSuccess : kExitFailed;
+    return failed.empty() && expanded.unsearchable.empty() ? ExitCode::kSuccess : ExitCode::kFailed;
 }
 
 }  // namespace Quorvane::Folioprint::Tools

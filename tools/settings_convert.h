@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "tools/settings_tool.h"
+
 namespace Quorvane::Folioprint::Tools {
 
 // The JSON document of the settings a file holds.
@@ -23,7 +25,7 @@ ConvertedDocument ConvertSettingsFile(const std::u16string& path);
 // one level) as its name with the document extension; a file already there is kept unless `replace`. A last
 // line on `out` counts the files and names each that was not written or was written in part, with why.
 // Answers 1 when one was, or when a folder operand or `folder` cannot be used (said on `err`).
-int ConvertIntoFolder(const std::u16string& folder, bool replace, std::span<const std::u16string> operands,
-                      std::ostream& out, std::ostream& err);
+ExitCode ConvertIntoFolder(const std::u16string& folder, bool replace,
+                           std::span<const std::u16string> operands, std::ostream& out, std::ostream& err);
 
 }  // namespace Quorvane::Folioprint::Tools

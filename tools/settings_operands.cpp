@@ -78,9 +78,9 @@ std::string_view ProblemText(FileProblem problem) {
     return "";
 }
 
-int ReportProblem(std::ostream& err, FileProblem problem, const std::string& shown) {
+ExitCode ReportProblem(std::ostream& err, FileProblem problem, const std::string& shown) {
     err << "folioprint-settings: " << ProblemText(problem) << ": " << shown << '\n';
-    return kExitFailed;
+    return ExitCode::kFailed;
 }
 
 ExpandedOperands ExpandOperands(std::span<const std::u16string> operands) {

@@ -3,6 +3,7 @@
 // The settings tool's FILE and FOLDER operands: the file each names, why it cannot be worked on, and the
 // settings files a folder holds.
 
+#include <cstdint>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "tools/settings_tool.h"
 
 namespace Quorvane::Folioprint::Tools {
 
@@ -24,7 +26,7 @@ struct OperandFile {
 OperandFile FileOperand(const std::u16string& operand);
 
 // Why a file is not worked on, found before anything of it is read.
-enum class FileProblem {
+enum class [[nodiscard]] FileProblem : uint8_t {
     kNone,
     kMissing,
     kFolder,
@@ -40,7 +42,7 @@ enum class FileProblem {
 // "no such file", "a folder, not a file", ...
 std::string_view ProblemText(FileProblem problem);
 // "folioprint-settings: TEXT: SHOWN" on `err`; answers the exit code 1.
-int ReportProblem(std::ostream& err, FileProblem problem, const std::string& shown);
+ExitCode ReportProblem(std::ostream& err, FileProblem problem, const std::string& shown);
 
 // FILE|FOLDER operands, in order: an existing folder stands for its settings files as list finds them (in
 // name order; its other files and subfolders are passed over), any other operand for the file FileOperand

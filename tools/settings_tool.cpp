@@ -35,37 +35,37 @@ struct Streams {
     std::ostream& err;
 };
 
-int Fail(const Streams& io, std::string_view what, const std::string& subject) {
+ExitCode Fail(const Streams& io, std::string_view what, const std::string& subject) {
     io.err << "folioprint-settings: " << what << ": " << subject << '\n';
-    return kExitFailed;
+    return ExitCode::kFailed;
 }
 
-// The file a FILE operand names, when it is one that opens as a settings file; otherwise the reason is said
-// on standard error and nothing is written on standard output.
-std::optional<OperandFile> SettingsFileOperand(const std::u16string& operand, const Streams& io) {
+// The file a FILE operand names, when it is one that opens as a settings file; otherwise the reason, which
+// is said on standard error (nothing is written on standard output).
+Expected<OperandFile, FileProblem> SettingsFileOperand(const std::u16string& operand, const Streams& io) {
     OperandFile file = FileOperand(operand);
     if (const FileProblem problem = ProbeOperandFile(file.path); problem != FileProblem::kNone) {
-        ReportProblem(io.err, problem, file.shown);
-        return std::nullopt;
+        (void)ReportProblem(io.err, problem, file.shown);
+        return Unexpected{problem};
     }
     return file;
 }
 
 // The usage error of one command.
-int CommandUsageError(const Streams& io, std::u16string_view command, std::string_view message);
+ExitCode CommandUsageError(const Streams& io, std::u16string_view command, std::string_view message);
 
-int New(Operands, const Streams& io) {
+ExitCode New(Operands, const Streams& io) {
     const PrintSettings::PrintSettings settings;
     if (!settings.Save(io.out)) {
         return Fail(io, "cannot write the document", "new");
     }
-    return kExitSuccess;
+    return ExitCode::kSuccess;
 }
 
-int Show(Operands operands, const Streams& io) {
-    const std::optional<OperandFile> file = SettingsFileOperand(operands[0], io);
+ExitCode Show(Operands operands, const Streams& io) {
+    const auto file = SettingsFileOperand(operands[0], io);
     if (!file) {
-        return kExitFailed;
+        return ExitCode::kFailed;
     }
     PrintSettings::PrintSettings settings;
     const bool loaded = settings.LoadFromFile(file->path);
@@ -73,37 +73,38 @@ int Show(Operands operands, const Streams& io) {
     if (!settings.Save(io.out)) {
         return Fail(io, "cannot write the document", file->shown);
     }
-    return loaded ? kExitSuccess : Fail(io, "cannot load", file->shown);
+    return loaded ? ExitCode::kSuccess : Fail(io, "cannot load", file->shown);
 }
 
-int Name(Operands operands, const Streams& io) {
-    const std::optional<OperandFile> file = SettingsFileOperand(operands[0], io);
+ExitCode Name(Operands operands, const Streams& io) {
+    const auto file = SettingsFileOperand(operands[0], io);
     if (!file) {
-        return kExitFailed;
+        return ExitCode::kFailed;
     }
     io.out << Utf16ToUtf8(ReadSettingsDisplayName(file->path)) << '\n';
-    return kExitSuccess;
+    return ExitCode::kSuccess;
 }
 
-int Resolve(Operands operands, const Streams& io) {
+ExitCode Resolve(Operands operands, const Streams& io) {
     const std::u16string path = ResolveSettingsPath(operands[0]);
     if (path.empty()) {
         return Fail(io, "no settings file found", Utf16ToUtf8(operands[0]));
     }
     io.out << Utf16ToUtf8(path) << '\n';
-    return kExitSuccess;
+    return ExitCode::kSuccess;
 }
 
-int List(Operands operands, const Streams& io) {
+ExitCode List(Operands operands, const Streams& io) {
     SettingsSearch search;
     for (auto entry = search.First(operands[0]); entry; entry = search.Next()) {
         io.out << Utf16ToUtf8(entry->path) << '\t' << Utf16ToUtf8(entry->display_name) << '\n';
     }
-    return search.started() ? kExitSuccess : Fail(io, "cannot search the folder", Utf16ToUtf8(operands[0]));
+    return search.started() ? ExitCode::kSuccess
+                            : Fail(io, "cannot search the folder", Utf16ToUtf8(operands[0]));
 }
 
 // convert FILE, or convert --out FOLDER [--force] FILE|FOLDER...
-int Convert(Operands operands, const Streams& io) {
+ExitCode Convert(Operands operands, const Streams& io) {
     std::optional<std::u16string> folder;
     bool replace = false;
     for (; !operands.empty() && operands[0].starts_with(u"--"); operands = operands.subspan(1)) {
@@ -130,9 +131,9 @@ int Convert(Operands operands, const Streams& io) {
     if (operands.size() != 1) {
         return CommandUsageError(io, u"convert", "convert: wrong number of operands");
     }
-    const std::optional<OperandFile> file = SettingsFileOperand(operands[0], io);
+    const auto file = SettingsFileOperand(operands[0], io);
     if (!file) {
-        return kExitFailed;
+        return ExitCode::kFailed;
     }
     // A settings file that loads only in part: the document of what was read is written.
     const ConvertedDocument converted = ConvertSettingsFile(file->path);
@@ -140,30 +141,29 @@ int Convert(Operands operands, const Streams& io) {
         return Fail(io, "cannot write the document", file->shown);
     }
     io.out << converted.document;
-    return converted.loaded ? kExitSuccess : Fail(io, "cannot load", file->shown);
+    return converted.loaded ? ExitCode::kSuccess : Fail(io, "cannot load", file->shown);
 }
 
 // Zero-filled first, so that the fields the loader leaves alone show as 0.
-int Record(Operands operands, const Streams& io) {
+ExitCode Record(Operands operands, const Streams& io) {
     PrintSettings::SettingsRecord record{};
     const PrintSettings::LoaderResult result =
         PrintSettings::SettingsFileLoader(FileOperand(operands[0]).path.c_str(), record);
     WriteRecordJson(result, record, io.out);
     PrintSettings::ReleaseSettingsRecord(&record);
-    return result == PrintSettings::kLoaded ? kExitSuccess
+    return result == PrintSettings::kLoaded ? ExitCode::kSuccess
                                             : Fail(io, "cannot load", Utf16ToUtf8(operands[0]));
 }
 
-int Check(Operands operands, const Streams& io) {
+ExitCode Check(Operands operands, const Streams& io) {
     const ExpandedOperands expanded = ExpandOperands(operands);
     for (const std::string& unsearchable : expanded.unsearchable) {
-        Fail(io, "cannot search the folder", unsearchable);
+        (void)Fail(io, "cannot search the folder", unsearchable);  // the exit code counts it below
     }
     CheckCounts total;
     size_t checked = 0;
     for (const OperandFile& file : expanded.files) {
-        if (const std::optional<CheckCounts> counts =
-                CheckSettingsFile(file.path, file.shown, io.out, io.err)) {
+        if (const auto counts = CheckSettingsFile(file.path, file.shown, io.out, io.err)) {
             ++checked;
             total.errors += counts->errors;
             total.warnings += counts->warnings;
@@ -182,12 +182,12 @@ int Check(Operands operands, const Streams& io) {
     }
     const bool clean =
         total.errors == 0 && total.warnings == 0 && unread == 0 && expanded.unsearchable.empty();
-    return clean ? kExitSuccess : kExitFailed;
+    return clean ? ExitCode::kSuccess : ExitCode::kFailed;
 }
 
 // One schema for settings documents and the administrator file: its Administrator object is a member
 // that only the administrator file holds.
-int Schema(Operands, const Streams& io) {
+ExitCode Schema(Operands, const Streams& io) {
     picojson::value schema = PrintSettings::Json::SettingsSchema();
     const auto member = [](const char* type, const char* description) {
         return picojson::value(
@@ -208,7 +208,7 @@ int Schema(Operands, const Streams& io) {
             {"description", picojson::value("administrator file only: the restrictions it sets")},
         });
     io.out << schema.serialize(true);
-    return kExitSuccess;
+    return ExitCode::kSuccess;
 }
 
 constexpr size_t kAny = std::numeric_limits<size_t>::max();
@@ -222,7 +222,7 @@ struct Command {
     std::string_view summary;
     std::string_view details;  // COMMAND --help: what it reads and writes
     std::string_view exits;    // COMMAND --help: what its exit codes 0 and 1 mean
-    int (*run)(Operands operands, const Streams& io);
+    ExitCode (*run)(Operands operands, const Streams& io);
 };
 
 #define FOLIO_FILE_OPERAND                                                                               \
@@ -379,14 +379,14 @@ void WriteCommandUsage(const Command& command, std::ostream& out) {
         << kGlobalOptions << "\nexit codes: " << command.exits << kUsageExit;
 }
 
-int UsageError(std::ostream& err, std::string_view message, const Command* command) {
+ExitCode UsageError(std::ostream& err, std::string_view message, const Command* command) {
     err << "folioprint-settings: " << message << "\n\n";
     if (command) {
         WriteCommandUsage(*command, err);
     } else {
         WriteToolUsage(err);
     }
-    return kExitUsage;
+    return ExitCode::kUsage;
 }
 
 const Command* FindCommand(std::u16string_view name) {
@@ -396,19 +396,19 @@ const Command* FindCommand(std::u16string_view name) {
     return found == std::end(kCommands) ? nullptr : &*found;
 }
 
-int CommandUsageError(const Streams& io, std::u16string_view command, std::string_view message) {
+ExitCode CommandUsageError(const Streams& io, std::u16string_view command, std::string_view message) {
     return UsageError(io.err, message, FindCommand(command));
 }
 
 }  // namespace
 
-int RunSettingsTool(const std::vector<std::u16string>& arguments, std::ostream& out, std::ostream& err) {
+ExitCode RunSettingsTool(const std::vector<std::u16string>& arguments, std::ostream& out, std::ostream& err) {
     size_t next = 0;
     for (; next < arguments.size() && arguments[next].starts_with(u"--"); ++next) {
         const std::u16string& option = arguments[next];
         if (option == u"--help") {
             WriteToolUsage(out);
-            return kExitSuccess;
+            return ExitCode::kSuccess;
         }
         const bool product_dir = option == u"--product-dir";
         if (!product_dir && option != u"--appdata") {
@@ -434,7 +434,7 @@ int RunSettingsTool(const std::vector<std::u16string>& arguments, std::ostream& 
     const Operands operands = Operands(arguments).subspan(next + 1);
     if (std::find(operands.begin(), operands.end(), u"--help") != operands.end()) {
         WriteCommandUsage(*command, out);
-        return kExitSuccess;
+        return ExitCode::kSuccess;
     }
     if (operands.size() < command->min_operands || operands.size() > command->max_operands) {
         return UsageError(err, std::string(command->name) + ": wrong number of operands", command);

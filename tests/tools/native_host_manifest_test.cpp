@@ -15,12 +15,10 @@ constexpr char kChrome[] = "abcdefghijklmnopabcdefghijklmnop";
 constexpr char kOrigin[] = "chrome-extension://abcdefghijklmnopabcdefghijklmnop/";
 
 TEST(NativeManifestTest, ExtensionIdsAreSortedByBrowserOrRefused) {
-    std::string problem;
     const auto allowed =
         ParseExtensionIds({kChrome, "folio@quorvane.com;{12345678-1234-1234-1234-123456789abc}",
-                           std::string(kOrigin), " chrome-extension://ponmlkjihgfedcbaponmlkjihgfedcba , "},
-                          &problem);
-    ASSERT_TRUE(allowed) << problem;
+                           std::string(kOrigin), " chrome-extension://ponmlkjihgfedcbaponmlkjihgfedcba , "});
+    ASSERT_TRUE(allowed) << allowed.error().message;
     EXPECT_EQ(allowed->origins,
               (std::vector<std::string>{kOrigin, "chrome-extension://ponmlkjihgfedcbaponmlkjihgfedcba/"}));
     EXPECT_EQ(allowed->extensions,
@@ -29,9 +27,9 @@ TEST(NativeManifestTest, ExtensionIdsAreSortedByBrowserOrRefused) {
     for (const char* bad : {"", " , ", "abcdefghijklmnopabcdefghijklmnoq", "ABCDEFGHIJKLMNOPABCDEFGHIJKLMNOP",
                             "abcdefghijklmnop", "@quorvane.com", "a@b@c", "name@domain\"x", "{1234}",
                             "chrome-extension://folio@quorvane.com/", "x\"]}, \"path\": \"evil@x"}) {
-        problem.clear();
-        EXPECT_FALSE(ParseExtensionIds({bad}, &problem)) << bad;
-        EXPECT_FALSE(problem.empty()) << bad;
+        const auto refused = ParseExtensionIds({bad});
+        ASSERT_FALSE(refused) << bad;
+        EXPECT_FALSE(refused.error().message.empty()) << bad;
     }
 }
 
@@ -51,8 +49,12 @@ TEST(NativeManifestTest, ManifestsReadBackTheirCallers) {
     ASSERT_TRUE(firefox);
     EXPECT_EQ(firefox->extensions, std::vector<std::string>{"folio@quorvane.com"});
 
-    EXPECT_FALSE(ReadManifest(R"({"name":"other.host","allowed_origins":["x"]})"));
-    EXPECT_FALSE(ReadManifest("not json"));
+    const auto other = ReadManifest(R"({"name":"other.host","allowed_origins":["x"]})");
+    ASSERT_FALSE(other);
+    EXPECT_EQ(other.error(), ManifestFault::kOtherHost);
+    const auto not_json = ReadManifest("not json");
+    ASSERT_FALSE(not_json);
+    EXPECT_EQ(not_json.error(), ManifestFault::kNotJsonObject);
 }
 
 TEST(NativeManifestTest, OnlyCallersTheManifestsNameAreAllowed) {

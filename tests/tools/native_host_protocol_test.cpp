@@ -22,6 +22,14 @@
 namespace Quorvane::Folioprint::NativeMessaging {
 namespace {
 
+const Request* RequestOf(const Expected<Request, RequestError>& read) {
+    return read ? &*read : nullptr;
+}
+
+const RequestError* ErrorOf(const Expected<Request, RequestError>& read) {
+    return read ? nullptr : &read.error();
+}
+
 // Bytes handed out at most `step` at a time, as a pipe may.
 class StringSource final : public ByteSource {
   public:
@@ -201,7 +209,7 @@ TEST(NativeRequestTest, BadRequestsAreRefusedWithTheirCode) {
     };
     for (const Case& c : cases) {
         const auto read = ReadRequest(c.message);
-        const auto* error = std::get_if<RequestError>(&read);
+        const auto* error = ErrorOf(read);
         ASSERT_NE(error, nullptr) << c.message.substr(0, 80);
         EXPECT_EQ(error->code, c.code) << c.message.substr(0, 80) << ": " << error->message;
         EXPECT_EQ(error->id.serialize(), c.id) << c.message.substr(0, 80);
@@ -214,8 +222,8 @@ TEST(NativeRequestTest, GoodRequestsCarryTheirArgumentsInTableOrder) {
         "{\"params\":{\"number\":-32768,\"valueName\":\"Zoom\",\"key\":\"Software\\\\Quorvane\\\\A "
         "\\u00e9\"},"
         "\"method\":\"WriteIntRegHKCU\",\"id\":\"w-1\"}\r\n");
-    const auto* request = std::get_if<Request>(&read);
-    ASSERT_NE(request, nullptr) << std::get<RequestError>(read).message;
+    const auto* request = RequestOf(read);
+    ASSERT_NE(request, nullptr) << read.error().message;
     EXPECT_EQ(request->id.serialize(), "\"w-1\"");
     EXPECT_EQ(request->method->method, Method::kWriteIntRegHKCU);
     EXPECT_EQ(request->arguments[0].text, "Software\\Quorvane\\A \xC3\xA9");
@@ -224,11 +232,11 @@ TEST(NativeRequestTest, GoodRequestsCarryTheirArgumentsInTableOrder) {
 
     const auto window =
         ReadRequest("{\"id\":0.5,\"method\":\"DocProp\",\"params\":{\"parentWindow\":4294967298}}");
-    ASSERT_NE(std::get_if<Request>(&window), nullptr);
-    EXPECT_EQ(std::get<Request>(window).arguments[0].number, 4294967298);
+    ASSERT_NE(RequestOf(window), nullptr);
+    EXPECT_EQ(window->arguments[0].number, 4294967298);
     // Methods without params take none, or an empty object.
     const auto empty = ReadRequest("{\"id\":1,\"method\":\"StartMMF\",\"params\":{}}");
-    EXPECT_NE(std::get_if<Request>(&empty), nullptr);
+    EXPECT_NE(RequestOf(empty), nullptr);
 }
 
 // Every integer params member, at and beyond both ends of its range, and numbers that only a double would
@@ -284,17 +292,16 @@ TEST(NativeRequestTest, IntegerParamsAreReadExactlyFromTheirText) {
                 const std::string what = std::string(method.name) + " " + c.text.substr(0, 40);
                 const auto read = ReadRequest(message);
                 if (c.number) {
-                    const auto* request = std::get_if<Request>(&read);
+                    const auto* request = RequestOf(read);
                     if (!request) {
-                        ADD_FAILURE() << what << ": " << std::get<RequestError>(read).message;
+                        ADD_FAILURE() << what << ": " << read.error().message;
                         continue;
                     }
                     EXPECT_EQ(request->arguments[index].number, *c.number) << what;
                 } else {
-                    const auto* error = std::get_if<RequestError>(&read);
+                    const auto* error = ErrorOf(read);
                     if (!error) {
-                        ADD_FAILURE()
-                            << what << " is taken as " << std::get<Request>(read).arguments[index].number;
+                        ADD_FAILURE() << what << " is taken as " << read->arguments[index].number;
                         continue;
                     }
                     EXPECT_EQ(error->code, ErrorCode::kInvalidParams) << what;
@@ -309,6 +316,35 @@ TEST(NativeRequestTest, IntegerParamsAreReadExactlyFromTheirText) {
     EXPECT_EQ(members, 3u);  // SetOpenPDF, WriteIntRegHKCU, DocProp
 }
 
+// An integer's text is found where the tree took its value from: the last of a repeated name, the last
+// params, a name spelt with escapes; never a same-named member deeper down or text that looks like one.
+TEST(NativeRequestTest, IntegerParamsAreTakenFromTheMemberTheTreeHolds) {
+    struct Case {
+        std::string params;
+        int64_t number;
+    };
+    const Case cases[] = {
+        {R"("params" :{ "choice" :
+  -1 })",
+         -1},
+        {R"("params":{"choice":{"a":[1,{"b":2}],"params":{"choice":7}},"choice":1})", 1},
+        {R"("params":{"choice":5},"params":{"choice":-1})", -1},
+        {R"("params":{"ch\u006fice":1})", 1},
+    };
+    for (const Case& c : cases) {
+        const std::string message = R"({"id":3,"method":"SetOpenPDF",)" + c.params + "}";
+        const auto read = ReadRequest(message);
+        ASSERT_NE(RequestOf(read), nullptr) << message << ": " << read.error().message;
+        EXPECT_EQ(read->arguments[0].number, c.number) << message;
+    }
+    const auto text = ReadRequest(
+        R"({"params":{"number":3,"key":{"number":6},"key":"\"number\":7","valueName":"{\"number\":8}"},)"
+        R"("id":1,)"
+        R"("method":"WriteIntRegHKCU"})");
+    ASSERT_NE(RequestOf(text), nullptr) << text.error().message;
+    EXPECT_EQ(text->arguments[2].number, 3);
+}
+
 // A method without params takes them left out or as an empty object, and no other value.
 TEST(NativeRequestTest, MethodsWithoutParamsTakeNoneOrAnEmptyObject) {
     size_t methods = 0;
@@ -321,12 +357,12 @@ TEST(NativeRequestTest, MethodsWithoutParamsTakeNoneOrAnEmptyObject) {
         for (const std::string& taken :
              {head + "}", head + R"(,"params":{}})", head + R"(,"params": { } })"}) {
             const auto read = ReadRequest(taken);
-            EXPECT_NE(std::get_if<Request>(&read), nullptr) << taken;
+            EXPECT_NE(RequestOf(read), nullptr) << taken;
         }
         for (const char* params : {"[]", "null", "0", "1", "\"\"", "false", "true", "\"{}\"", "[{}]"}) {
             const std::string refused = head + ",\"params\":" + params + "}";
             const auto read = ReadRequest(refused);
-            const auto* error = std::get_if<RequestError>(&read);
+            const auto* error = ErrorOf(read);
             ASSERT_NE(error, nullptr) << refused;
             EXPECT_EQ(error->code, ErrorCode::kInvalidParams) << refused;
             EXPECT_EQ(error->id.serialize(), "4") << refused;
@@ -368,21 +404,21 @@ TEST(NativeRequestTest, IdsUpToTheirLimitAreEchoedLongerStringsRefused) {
         const std::string message = "{\"method\":\"EndMMF\",\"id\":" + c.id + "}";
         const auto read = ReadRequest(message);
         if (!c.echoed) {
-            const auto* request = std::get_if<Request>(&read);
-            ASSERT_NE(request, nullptr) << c.id << ": " << std::get<RequestError>(read).message;
+            const auto* request = RequestOf(read);
+            ASSERT_NE(request, nullptr) << c.id << ": " << read.error().message;
             picojson::value id;
             ASSERT_EQ(picojson::parse(id, c.id), "");
             EXPECT_EQ(request->id.serialize(), id.serialize());
             continue;
         }
         if (std::string_view(c.echoed) == "null") {
-            const auto* error = std::get_if<RequestError>(&read);
+            const auto* error = ErrorOf(read);
             ASSERT_NE(error, nullptr) << c.id;
             EXPECT_EQ(error->code, ErrorCode::kInvalidRequest);
             EXPECT_EQ(error->id.serialize(), "null");
             EXPECT_NE(error->message.find("longer than 256 bytes"), std::string::npos) << error->message;
         } else {
-            const auto* request = std::get_if<Request>(&read);
+            const auto* request = RequestOf(read);
             ASSERT_NE(request, nullptr) << c.id.substr(0, 40);
             EXPECT_EQ(request->id.serialize(), c.echoed);
         }
@@ -411,7 +447,7 @@ TEST(NativeRequestTest, UnknownNamesAreCutOnACharacterBoundary) {
     };
     for (const Case& c : cases) {
         const auto read = ReadRequest(c.message);
-        const auto* error = std::get_if<RequestError>(&read);
+        const auto* error = ErrorOf(read);
         ASSERT_NE(error, nullptr) << c.message;
         EXPECT_EQ(error->message, c.error);
     }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/hex_text.h"
 #include "platform/files.h"
 #include "platform/text.h"
 #include "settings/files/chunked_format.h"
@@ -34,7 +35,7 @@ using Testing::SettingsLocations;
 using Testing::TestFolder;
 
 struct ToolRun {
-    int code;
+    ExitCode code;
     std::string out;
     std::string err;
 };
@@ -45,7 +46,7 @@ class SettingsToolTest : public ::testing::Test {
     ToolRun Tool(std::vector<std::u16string> arguments) {
         std::ostringstream out;
         std::ostringstream err;
-        const int code = RunSettingsTool(arguments, out, err);
+        const ExitCode code = RunSettingsTool(arguments, out, err);
         return {code, out.str(), err.str()};
     }
 
@@ -65,22 +66,22 @@ TEST_F(SettingsToolTest, UsageErrorsAndHelp) {
     };
     for (const auto& arguments : usage_errors) {
         const ToolRun run = Tool(arguments);
-        EXPECT_EQ(run.code, kExitUsage) << run.err;
+        EXPECT_EQ(run.code, ExitCode::kUsage) << run.err;
         EXPECT_NE(run.err.find("usage: folioprint-settings"), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
     }
     const ToolRun help = Tool({u"--help"});
-    EXPECT_EQ(help.code, kExitSuccess);
+    EXPECT_EQ(help.code, ExitCode::kSuccess);
     for (const char* command :
          {"new", "show FILE", "name FILE", "resolve NAME", "list FOLDER", "convert FILE", "record FILE"}) {
         EXPECT_NE(help.out.find(command), std::string::npos) << command;
     }
     const ToolRun show_help = Tool({u"show", u"--help"});
-    EXPECT_EQ(show_help.code, kExitSuccess);
+    EXPECT_EQ(show_help.code, ExitCode::kSuccess);
     EXPECT_NE(show_help.out.find("show FILE"), std::string::npos);
     // The one departure from plain numbers is told where the user looks.
     const ToolRun record_help = Tool({u"record", u"--help"});
-    EXPECT_EQ(record_help.code, kExitSuccess);
+    EXPECT_EQ(record_help.code, ExitCode::kSuccess);
     EXPECT_NE(record_help.out.find("(NaN, infinite) is written as\nnull"), std::string::npos)
         << record_help.out;
 }
@@ -90,7 +91,7 @@ TEST_F(SettingsToolTest, NewWritesTheDocumentOfANewSet) {
     std::ostringstream expected;
     ASSERT_TRUE(settings.Save(expected));
     const ToolRun run = Tool({u"new"});
-    EXPECT_EQ(run.code, kExitSuccess);
+    EXPECT_EQ(run.code, ExitCode::kSuccess);
     EXPECT_EQ(run.out, expected.str());
     EXPECT_EQ(run.err, "");
 }
@@ -100,7 +101,7 @@ TEST_F(SettingsToolTest, ShowLoadsWhatNewWrote) {
     const ToolRun created = Tool({u"new"});
     const std::u16string file = folder.WriteFile(u"new.ps4", created.out);
     const ToolRun shown = Tool({u"show", file});
-    EXPECT_EQ(shown.code, kExitSuccess) << shown.err;
+    EXPECT_EQ(shown.code, ExitCode::kSuccess) << shown.err;
     // The one value that does not come back: a new set's PictureScale of -1 is read as 0.
     std::string expected = created.out;
     const std::string written = "\"PictureScale\": -1,";
@@ -110,7 +111,7 @@ TEST_F(SettingsToolTest, ShowLoadsWhatNewWrote) {
     EXPECT_EQ(shown.out, expected);
     // The driver takes -1 and 0 alike, so a new document checks clean: the change is a note.
     const ToolRun checked = Tool({u"check", file});
-    EXPECT_EQ(checked.code, kExitSuccess) << checked.out;
+    EXPECT_EQ(checked.code, ExitCode::kSuccess) << checked.out;
     EXPECT_NE(
         checked.out.find(": note: Watermark.PictureScale: -1 is read as 0 (the range is 0 to 6400): the "
                          "driver takes either value the same way\n"),
@@ -123,7 +124,7 @@ TEST_F(SettingsToolTest, ShowOfWhatLoadsInPartStillWritesTheSet) {
     TestFolder folder;
     const ToolRun run =
         Tool({u"show", folder.WriteFile(u"part.ps4", JsonDocument(R"("PSName": "Part", "PSComment": 1)"))});
-    EXPECT_EQ(run.code, kExitFailed);
+    EXPECT_EQ(run.code, ExitCode::kFailed);
     EXPECT_NE(run.out.find("\"PSName\": \"Part\""), std::string::npos) << run.out;
     PrintSettings::PrintSettings back;
     std::istringstream document(run.out);
@@ -146,20 +147,20 @@ TEST_F(SettingsToolTest, ResolveNameAndListOverTheGivenFolders) {
     };
 
     const ToolRun resolved = with({u"resolve", u"Office"});
-    EXPECT_EQ(resolved.code, kExitSuccess);
+    EXPECT_EQ(resolved.code, ExitCode::kSuccess);
     EXPECT_EQ(resolved.out, Utf16ToUtf8(office) + "\n");
     const ToolRun missing = with({u"resolve", u"Nowhere"});
-    EXPECT_EQ(missing.code, kExitFailed);
+    EXPECT_EQ(missing.code, ExitCode::kFailed);
     EXPECT_EQ(missing.out, "");
     EXPECT_NE(missing.err, "");
 
     EXPECT_EQ(with({u"name", office}).out, "Office\n");
 
     const ToolRun listed = with({u"list", product.Join(u"Settings")});
-    EXPECT_EQ(listed.code, kExitSuccess);
+    EXPECT_EQ(listed.code, ExitCode::kSuccess);
     EXPECT_EQ(listed.out, Utf16ToUtf8(office) + "\tOffice\n");
     const ToolRun unreadable = with({u"list", product.Join(u"none")});
-    EXPECT_EQ(unreadable.code, kExitFailed);
+    EXPECT_EQ(unreadable.code, ExitCode::kFailed);
     EXPECT_EQ(unreadable.out, "");
 }
 
@@ -172,16 +173,6 @@ picojson::value ParseJson(std::string text) {
     const std::string error = picojson::parse(value, text);
     EXPECT_EQ(error, "") << text;
     return value;
-}
-
-std::string Hex(const std::vector<uint8_t>& bytes) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t byte : bytes) {
-        text += kHex[byte >> 4];
-        text += kHex[byte & 0xF];
-    }
-    return text;
 }
 
 // One title per format, each set through the format's own item, so the document shows the file was read.
@@ -206,7 +197,7 @@ TEST_F(SettingsToolTest, ConvertWritesTheDocumentOfEveryFormat) {
     };
     for (const Case& c : cases) {
         const ToolRun run = Tool({u"convert", folder.WriteFile(u"legacy.bin", c.bytes)});
-        EXPECT_EQ(run.code, kExitSuccess) << c.name << ": " << run.err;
+        EXPECT_EQ(run.code, ExitCode::kSuccess) << c.name << ": " << run.err;
         EXPECT_EQ(run.err, "") << c.name;
         EXPECT_NE(run.out.find("\"Title\": \"" + c.title + "\""), std::string::npos) << c.name << run.out;
         // What convert writes is a document the settings object reads back.
@@ -235,7 +226,7 @@ TEST_F(SettingsToolTest, FilesThatDoNotLoadExitWithOne) {
     };
     for (const Case& c : cases) {
         const ToolRun converted = Tool({u"convert", c.path});
-        EXPECT_EQ(converted.code, kExitFailed) << c.name;
+        EXPECT_EQ(converted.code, ExitCode::kFailed) << c.name;
         EXPECT_EQ(converted.err.find('\n'), converted.err.size() - 1)
             << c.name << ": one line: " << converted.err;
         // Of a settings file the document of what the set holds is still written; of anything else nothing.
@@ -248,7 +239,7 @@ TEST_F(SettingsToolTest, FilesThatDoNotLoadExitWithOne) {
         }
 
         const ToolRun recorded = Tool({u"record", c.path});
-        EXPECT_EQ(recorded.code, kExitFailed) << c.name;
+        EXPECT_EQ(recorded.code, ExitCode::kFailed) << c.name;
         EXPECT_EQ(recorded.err.find('\n'), recorded.err.size() - 1)
             << c.name << ": one line: " << recorded.err;
         const picojson::value json = ParseJson(recorded.out);
@@ -267,7 +258,7 @@ TEST_F(SettingsToolTest, RecordOfAnInlineFile) {
     const std::u16string path =
         folder.WriteFile(u"inline.ps2", Testing::InlineItems().Text(96, block).Text(36, title).Build().str());
     const ToolRun run = Tool({u"record", path});
-    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_EQ(run.code, ExitCode::kSuccess) << run.err;
     EXPECT_EQ(run.err, "");
 
     const picojson::value json = ParseJson(run.out);
@@ -326,7 +317,7 @@ TEST_F(SettingsToolTest, RecordOfAChunkedFile) {
                                    .Build();
     const std::u16string path = folder.WriteFile(u"chunked.ps4", Testing::ChunkedFile(payload, 7).str());
     const ToolRun run = Tool({u"record", path});
-    EXPECT_EQ(run.code, kExitSuccess) << run.err;
+    EXPECT_EQ(run.code, ExitCode::kSuccess) << run.err;
     EXPECT_NE(run.out.find("\"TrimBox\": [104, 104.25, 104.5, 104.75],"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\"BleedBox\": [null, null, -1.5, 0.1],"), std::string::npos) << run.out;
 
@@ -337,12 +328,12 @@ TEST_F(SettingsToolTest, RecordOfAChunkedFile) {
     EXPECT_EQ(record.get("ExtraValues").serialize(), "[11500,11501,11502,11503,11504,11505,11506,11507]");
     EXPECT_EQ(record.get("ExtraCount").get<double>(), 2);
     EXPECT_EQ(record.get("ExtraEntries").serialize(),
-              R"([{"Data":")" + Hex(payload.bytes()) + R"(","Size":)" + std::to_string(payload.size()) +
+              R"([{"Data":")" + HexBytes(payload.bytes()) + R"(","Size":)" + std::to_string(payload.size()) +
                   R"(,"Tag":861159748},{"Data":null,"Size":0,"Tag":1145980227}])");
 
     // The settings document cannot hold those floats: convert writes nothing and says so.
     const ToolRun converted = Tool({u"convert", path});
-    EXPECT_EQ(converted.code, kExitFailed);
+    EXPECT_EQ(converted.code, ExitCode::kFailed);
     EXPECT_EQ(converted.out, "");
     EXPECT_NE(converted.err.find("cannot write the document"), std::string::npos) << converted.err;
 }
@@ -383,7 +374,7 @@ TEST_F(SettingsToolTest, CheckOfAnAdministratorFile) {
         "}\n";
     const std::u16string path = product.WriteFile(u"administrator.ps4a", flawed);
     const ToolRun run = Tool({u"--product-dir", product.path(), u"check", path});
-    EXPECT_EQ(run.code, kExitFailed);
+    EXPECT_EQ(run.code, ExitCode::kFailed);
     EXPECT_EQ(run.err, "");
     const std::string f = Utf16ToUtf8(path);
     const std::string absent =
@@ -419,7 +410,7 @@ TEST_F(SettingsToolTest, CheckOfAnAdministratorFile) {
          {std::string(R"("PSComment": [])"), std::string(R"("PSComment": [], "Administrator": [])")}) {
         const std::u16string broken = product.WriteFile(u"administrator.ps4a", JsonDocument(members));
         const ToolRun failed = Tool({u"check", broken});
-        EXPECT_EQ(failed.code, kExitFailed);
+        EXPECT_EQ(failed.code, ExitCode::kFailed);
         EXPECT_NE(failed.out.find("while this file is in place every JSON settings load fails"),
                   std::string::npos)
             << failed.out;
@@ -444,7 +435,7 @@ TEST_F(SettingsToolTest, CheckShowsEachFindingOnOneLine) {
         JsonDocument(
             R"("PSComment": [], "Administrator": {"a\nb\"": 1}, "General": {"c\nd": 1}, "e\rf": 1)"));
     const ToolRun run = Tool({u"--product-dir", product.path(), u"check", path});
-    EXPECT_EQ(run.code, kExitFailed);
+    EXPECT_EQ(run.code, ExitCode::kFailed);
     const std::string f = Utf16ToUtf8(path);
     std::istringstream lines(run.out);
     size_t count = 0;
@@ -465,31 +456,31 @@ TEST_F(SettingsToolTest, CheckExitCodes) {
     TestFolder folder;
     const std::u16string clean = folder.WriteFile(u"clean.ps4", FilledDocument());
     const ToolRun good = Tool({u"check", clean});
-    EXPECT_EQ(good.code, kExitSuccess) << good.out;
+    EXPECT_EQ(good.code, ExitCode::kSuccess) << good.out;
     EXPECT_EQ(good.out, "");
     EXPECT_EQ(good.err, "");
 
     const ToolRun flawed =
         Tool({u"check", folder.WriteFile(u"flawed.ps4", JsonDocument(R"("PSComment": [], "X": 1)"))});
-    EXPECT_EQ(flawed.code, kExitFailed);
+    EXPECT_EQ(flawed.code, ExitCode::kFailed);
     EXPECT_EQ(flawed.out, Utf16ToUtf8(folder.Join(u"flawed.ps4")) +
                               ":1:19: warning: unknown member \"X\": it is ignored\n");
 
     const std::u16string missing = folder.Join(u"missing.ps4");
     const ToolRun absent = Tool({u"check", missing});
-    EXPECT_EQ(absent.code, kExitFailed);
+    EXPECT_EQ(absent.code, ExitCode::kFailed);
     EXPECT_EQ(absent.out, "");
     EXPECT_EQ(absent.err, "folioprint-settings: no such file: " + Utf16ToUtf8(missing) + "\n");
-    EXPECT_EQ(Tool({u"check", folder.path()}).code, kExitFailed);
+    EXPECT_EQ(Tool({u"check", folder.path()}).code, ExitCode::kFailed);
 
     const std::u16string text_file = folder.WriteFile(u"text.ps4", "plain text");
     const ToolRun text = Tool({u"check", text_file});
-    EXPECT_EQ(text.code, kExitFailed);
+    EXPECT_EQ(text.code, ExitCode::kFailed);
     EXPECT_EQ(text.out, "");
     EXPECT_EQ(text.err, "folioprint-settings: not a settings file: " + Utf16ToUtf8(text_file) + "\n");
 
-    EXPECT_EQ(Tool({u"check"}).code, kExitUsage);
-    EXPECT_EQ(Tool({u"schema", u"x"}).code, kExitUsage);
+    EXPECT_EQ(Tool({u"check"}).code, ExitCode::kUsage);
+    EXPECT_EQ(Tool({u"schema", u"x"}).code, ExitCode::kUsage);
 }
 
 // The format is named; a file cut short names the item it ends in, and whether it still loads.
@@ -510,33 +501,36 @@ TEST_F(SettingsToolTest, CheckOfBinaryFiles) {
     struct Case {
         const char* name;
         std::string bytes;
-        int code;
+        ExitCode code;
         std::vector<std::string> lines;  // each a whole line of the output, after the file name
     };
     const Case cases[] = {
         {"indexed",
          indexed,
-         kExitSuccess,
+         ExitCode::kSuccess,
          {":1:1: note: indexed binary settings format, version 0x20003 (fixed part of " +
           std::to_string(PrintSettings::IndexedFixedPartSize(0x20003)) + " bytes)"}},
         // The slot at 96 is cut, but the first text, whose slot is at 12, lies after the fixed part.
         {"indexed, cut in its fixed part",
          indexed.substr(0, 98),
-         kExitFailed,
+         ExitCode::kFailed,
          {":1:1: warning: the file ends inside the item PaperWidthText (at byte 12): it and the items after "
           "it "
           "read as zero or empty"}},
-        {"inline", inline_file, kExitSuccess, {":1:1: note: inline binary settings format, version 0x20009"}},
+        {"inline",
+         inline_file,
+         ExitCode::kSuccess,
+         {":1:1: note: inline binary settings format, version 0x20009"}},
         {"inline, cut in its title",
          inline_file.substr(0, Testing::InlineItems().OffsetOf(36) + 6),
-         kExitFailed,
+         ExitCode::kFailed,
          {":1:1: error: the file ends inside the item Title (at byte " +
           std::to_string(Testing::InlineItems().OffsetOf(36)) +
           "): it and the items after it read as zero or empty; the file does not load"}},
-        {"chunked", chunked, kExitSuccess, {":1:1: note: chunked binary settings format, version 3.2"}},
+        {"chunked", chunked, ExitCode::kSuccess, {":1:1: note: chunked binary settings format, version 3.2"}},
         {"chunked, cut in its data",
          chunked.substr(0, payload_start + payload.OffsetOf(10) + 1),
-         kExitFailed,
+         ExitCode::kFailed,
          {":1:1: warning: the file ends inside chunk 0 (DAT3, at byte 48): it declares " +
               std::to_string(payload.Build().size()) + " bytes and holds " +
               std::to_string(payload.OffsetOf(10) + 1),
@@ -545,19 +539,19 @@ TEST_F(SettingsToolTest, CheckOfBinaryFiles) {
           "or empty"}},
         {"chunked without its end",
          chunked.substr(0, chunked.size() - 8),
-         kExitFailed,
+         ExitCode::kFailed,
          {":1:1: warning: the file ends at byte " + std::to_string(chunked.size() - 8) +
           " without its CEND chunk, after 1 chunks"}},
         {"chunked, a chunk of tag 0 before a cut one",
          tag_zero_bytes,
-         kExitFailed,
+         ExitCode::kFailed,
          {":1:1: warning: chunk 0 (at byte " + std::to_string(PrintSettings::kChunkedHeaderSize) +
           ") has tag 0: the reader ends the chunk list there, without a CEND chunk; the " +
           std::to_string(tag_zero_bytes.size() - PrintSettings::kChunkedHeaderSize - 12) +
           " bytes after it are never read"}},
         {"chunked, major version 4",
          major_four.str(),
-         kExitFailed,
+         ExitCode::kFailed,
          {":1:1: note: chunked binary settings format, version 4.1",
           ":1:1: error: the file does not load (the reader answers 3)"}},
     };
@@ -587,11 +581,11 @@ TEST_F(SettingsToolTest, ConvertAndShowDoNotBakeInTheAdministratorFile) {
         folder.WriteFile(u"doc.ps4", JsonDocument(R"("PSComment": [], "General": {"PaperResolution": 600})"));
     for (const char16_t* command : {u"show", u"convert"}) {
         const ToolRun run = Tool({u"--product-dir", product.path(), command, document});
-        EXPECT_EQ(run.code, kExitSuccess) << run.err;
+        EXPECT_EQ(run.code, ExitCode::kSuccess) << run.err;
         EXPECT_NE(run.out.find("\"PaperResolution\": 600,"), std::string::npos) << Utf16ToUtf8(command);
     }
     const ToolRun record = Tool({u"--product-dir", product.path(), u"record", document});
-    EXPECT_EQ(record.code, kExitSuccess) << record.err;
+    EXPECT_EQ(record.code, ExitCode::kSuccess) << record.err;
     EXPECT_NE(record.out.find("\"PaperResolution\": 1200"), std::string::npos) << record.out;
 }
 
@@ -606,22 +600,22 @@ TEST_F(SettingsToolTest, OperandsInTheCurrentFolder) {
         EXPECT_EQ(Tool({u"name", u"office.ps4"}).out, "Here\n");
         EXPECT_EQ(Tool({u"name", u"legal"}).out, "Legal\n");
         const ToolRun shown = Tool({u"show", u"office.ps4"});
-        EXPECT_EQ(shown.code, kExitSuccess) << shown.err;
+        EXPECT_EQ(shown.code, ExitCode::kSuccess) << shown.err;
         EXPECT_NE(shown.out.find("\"PSName\": \"Here\""), std::string::npos);
         EXPECT_NE(Tool({u"show", u"legal"}).out.find("\"PSName\": \"Legal\""), std::string::npos);
         const ToolRun converted = Tool({u"convert", u"office.ps4"});
-        EXPECT_EQ(converted.code, kExitSuccess) << converted.err;
+        EXPECT_EQ(converted.code, ExitCode::kSuccess) << converted.err;
         EXPECT_NE(converted.out.find("\"PSName\": \"Here\""), std::string::npos);
         const ToolRun recorded = Tool({u"record", u"office.ps4"});
-        EXPECT_EQ(recorded.code, kExitSuccess) << recorded.err;
+        EXPECT_EQ(recorded.code, ExitCode::kSuccess) << recorded.err;
         EXPECT_NE(recorded.out.find("\"PSName\": \"Here\""), std::string::npos);
         const ToolRun checked = Tool({u"check", u"office.ps4"});
-        EXPECT_EQ(checked.code, kExitSuccess) << checked.out;
+        EXPECT_EQ(checked.code, ExitCode::kSuccess) << checked.out;
         here.WriteFile(u"bad.ps4", JsonDocument(R"("PSComment": 1)"));
         const ToolRun bad = Tool({u"check", u"bad.ps4"});
         EXPECT_EQ(bad.out.substr(0, 14), "bad.ps4:1:15: ") << bad.out;
         const ToolRun by_name = Tool({u"check", u"legal"});
-        EXPECT_EQ(by_name.code, kExitSuccess) << by_name.out << by_name.err;
+        EXPECT_EQ(by_name.code, ExitCode::kSuccess) << by_name.out << by_name.err;
     });
 }
 
@@ -645,7 +639,7 @@ void ExpectDescribed(const picojson::value& document, const picojson::value& sch
 
 TEST_F(SettingsToolTest, SchemaIsMadeFromTheMemberLists) {
     const ToolRun run = Tool({u"schema"});
-    EXPECT_EQ(run.code, kExitSuccess);
+    EXPECT_EQ(run.code, ExitCode::kSuccess);
     const picojson::value schema = ParseJson(run.out);
     EXPECT_EQ(schema.get("$schema").get<std::string>(), "https://json-schema.org/draft/2020-12/schema");
     EXPECT_EQ(schema.get("required").serialize(), R"(["PSComment"])");
@@ -676,7 +670,7 @@ TEST_F(SettingsToolTest, EachCommandsHelpSaysWhatItReadsAndItsExitCodes) {
     for (const char16_t* command :
          {u"new", u"show", u"name", u"resolve", u"list", u"check", u"schema", u"convert", u"record"}) {
         const ToolRun help = Tool({command, u"--help"});
-        EXPECT_EQ(help.code, kExitSuccess);
+        EXPECT_EQ(help.code, ExitCode::kSuccess);
         EXPECT_NE(help.out.find("\nexit codes: 0 "), std::string::npos) << help.out;
         EXPECT_NE(help.out.find("; 2 usage error\n"), std::string::npos) << help.out;
         EXPECT_NE(help.out.find("Read"), std::string::npos) << help.out;
@@ -749,7 +743,7 @@ TEST_F(SettingsToolTest, FilesThatCannotBeReadWriteNothingOnStandardOutput) {
             }
             const ToolRun run = Tool({command, c.operand});
             const std::string what = c.name + std::string(" / ") + Utf16ToUtf8(command);
-            EXPECT_EQ(run.code, kExitFailed) << what;
+            EXPECT_EQ(run.code, ExitCode::kFailed) << what;
             EXPECT_EQ(run.out, "") << what;
             EXPECT_EQ(run.err, "folioprint-settings: " + c.message + "\n") << what;
         }
@@ -774,7 +768,7 @@ TEST_F(SettingsToolTest, CheckOfAFolder) {
     write(u"readme.txt", "not a settings file");
 
     const ToolRun run = Tool({u"check", settings});
-    EXPECT_EQ(run.code, kExitFailed);
+    EXPECT_EQ(run.code, ExitCode::kFailed);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out,
               warned + ":1:19: warning: unknown member \"X\": it is ignored\n" + broken +
@@ -789,11 +783,11 @@ TEST_F(SettingsToolTest, CheckOfAFolder) {
     ASSERT_TRUE(Platform::CreateFolder(clean));
     folder.WriteFile(u"Clean" + sep + u"new.ps4", Tool({u"new"}).out);
     const ToolRun notes = Tool({u"check", clean});
-    EXPECT_EQ(notes.code, kExitSuccess) << notes.out;
+    EXPECT_EQ(notes.code, ExitCode::kSuccess) << notes.out;
     EXPECT_EQ(notes.out.substr(notes.out.rfind('\n', notes.out.size() - 2) + 1),
               "checked 1 file: 0 errors, 0 warnings, 1 note\n");
     const ToolRun with_missing = Tool({u"check", clean, folder.Join(u"missing.ps4")});
-    EXPECT_EQ(with_missing.code, kExitFailed);
+    EXPECT_EQ(with_missing.code, ExitCode::kFailed);
     EXPECT_NE(
         with_missing.out.find("checked 1 file: 0 errors, 0 warnings, 1 note; 1 file could not be read\n"),
         std::string::npos)
@@ -802,7 +796,7 @@ TEST_F(SettingsToolTest, CheckOfAFolder) {
               "folioprint-settings: no such file: " + Utf16ToUtf8(folder.Join(u"missing.ps4")) + "\n");
     // Two FILE operands are counted too.
     const ToolRun two = Tool({u"check", clean + sep + u"new.ps4", clean + sep + u"new.ps4"});
-    EXPECT_EQ(two.code, kExitSuccess);
+    EXPECT_EQ(two.code, ExitCode::kSuccess);
     EXPECT_NE(two.out.find("checked 2 files: 0 errors, 0 warnings, 2 notes\n"), std::string::npos) << two.out;
 }
 
@@ -832,7 +826,7 @@ TEST_F(SettingsToolTest, ConvertIntoAFolder) {
     const auto document = [&](const std::u16string& name) { return Contents(out + sep + name); };
 
     const ToolRun first = Tool({u"convert", u"--out", out, legacy});
-    EXPECT_EQ(first.code, kExitFailed);
+    EXPECT_EQ(first.code, ExitCode::kFailed);
     EXPECT_EQ(first.err, "");
     EXPECT_EQ(first.out, "converted 4 files into " + shown(out) +
                              ": 4 written (1 in part), 0 not written; failed: " + shown(broken) +
@@ -847,7 +841,7 @@ TEST_F(SettingsToolTest, ConvertIntoAFolder) {
     // Without --force nothing already there is replaced.
     folder.WriteFile(u"out" + sep + u"Office.ps4", "keep me");
     const ToolRun again = Tool({u"convert", u"--out", out, legacy});
-    EXPECT_EQ(again.code, kExitFailed);
+    EXPECT_EQ(again.code, ExitCode::kFailed);
     std::string refused;
     for (const auto& [input, name] : converted) {
         refused += (refused.empty() ? "; failed: " : ", ") + shown(input) + " (" + shown(name) +
@@ -860,7 +854,7 @@ TEST_F(SettingsToolTest, ConvertIntoAFolder) {
     // With it, everything but the second of two files that would both be LEGAL.ps4.
     const std::u16string upper = folder.WriteFile(u"LEGAL.ps4", FilledDocument());
     const ToolRun forced = Tool({u"convert", u"--out", out, u"--force", upper, legacy});
-    EXPECT_EQ(forced.code, kExitFailed);
+    EXPECT_EQ(forced.code, ExitCode::kFailed);
     EXPECT_EQ(forced.out, "converted 5 files into " + shown(out) +
                               ": 4 written (1 in part), 1 not written; failed: " + shown(broken) +
                               " (did not load completely: Broken.ps4 holds what was read), " + shown(legal) +
@@ -869,7 +863,7 @@ TEST_F(SettingsToolTest, ConvertIntoAFolder) {
     EXPECT_EQ(document(u"LEGAL.ps4"), Tool({u"convert", upper}).out);
 
     // Every file converted: exit 0. Usage errors: --force alone, --out without a folder or operands.
-    EXPECT_EQ(Tool({u"convert", u"--out", out, u"--force", office}).code, kExitSuccess);
+    EXPECT_EQ(Tool({u"convert", u"--out", out, u"--force", office}).code, ExitCode::kSuccess);
     for (const std::vector<std::u16string>& arguments :
          std::vector<std::vector<std::u16string>>{{u"convert", u"--force", office},
                                                   {u"convert", u"--out"},
@@ -877,7 +871,7 @@ TEST_F(SettingsToolTest, ConvertIntoAFolder) {
                                                   {u"convert", u"--overwrite", office},
                                                   {u"convert", office, office}}) {
         const ToolRun usage = Tool(arguments);
-        EXPECT_EQ(usage.code, kExitUsage) << usage.err;
+        EXPECT_EQ(usage.code, ExitCode::kUsage) << usage.err;
         EXPECT_EQ(usage.out, "");
         EXPECT_NE(usage.err.find("usage: folioprint-settings [GLOBAL OPTIONS] convert FILE\n"),
                   std::string::npos)

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -25,13 +26,13 @@ using namespace Quorvane::Folioprint::NativeMessaging;
 
 namespace {
 
-enum ExitCode {
-    kExitOk = 0,
-    kExitRefused = 1,  // started by a caller that no manifest of this host names
-    kExitUsage = 2,
-    kExitFailed = 3,  // registration failed, or the helper object could not be made
-    kExitUnsafe = 4,  // registration refused: the host's folders can be changed by others than the
-                      // administrators (per machine), or a manifest's name is a reparse point
+enum class ExitCode : int {
+    kOk = 0,
+    kRefused = 1,  // started by a caller that no manifest of this host names
+    kUsage = 2,
+    kFailed = 3,  // registration failed, the helper object could not be made, or memory ran out
+    kUnsafe = 4,  // registration refused: the host's folders can be changed by others than the
+                  // administrators (per machine), or a manifest's name is a reparse point
 };
 
 constexpr char kUsage[] =
@@ -136,17 +137,17 @@ void Say(const std::string& line) {
     std::fprintf(stderr, "folioprint-host: %s\n", line.c_str());
 }
 
-int Serve(const CallingBrowser& browser) {
+ExitCode Serve(const CallingBrowser& browser) {
     const Platform::ComApartment apartment;
     if (FAILED(apartment.result())) {
         Say("COM cannot be initialised");
-        return kExitFailed;
+        return ExitCode::kFailed;
     }
     Platform::unique_com<Izelk_AddonHelper2> helper;
     if (FAILED(Czelk_AddonHelper::CreateInstance(nullptr, IID_Izelk_AddonHelper2,
                                                  reinterpret_cast<void**>(helper.put())))) {
         Say("the helper object cannot be created");
-        return kExitFailed;
+        return ExitCode::kFailed;
     }
     PumpedStdin input;
     StdoutSink output;
@@ -154,66 +155,75 @@ int Serve(const CallingBrowser& browser) {
         HelperCalls calls(std::move(helper), browser);
         (void)ServeMessages(input, output, calls);
     }  // the object goes here: an open job record is closed, a search ended
-    return kExitOk;
+    return ExitCode::kOk;
 }
 
-}  // namespace
-
-int wmain(int argc, wchar_t** argv) {
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments.push_back(Utf8(argv[i]));
-    }
+ExitCode Run(const std::vector<std::string>& arguments) {
     if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
         std::fputs(kUsage, stdout);
-        return kExitOk;
+        return ExitCode::kOk;
     }
     const bool machine = !arguments.empty() && arguments[0].ends_with("-machine");
     const Scope scope = machine ? Scope::kMachine : Scope::kUser;
     if (!arguments.empty() && (arguments[0] == "--register" || arguments[0] == "--register-machine")) {
-        std::string problem;
         const auto allowed =
-            ParseExtensionIds(std::vector<std::string>(arguments.begin() + 1, arguments.end()), &problem);
+            ParseExtensionIds(std::vector<std::string>(arguments.begin() + 1, arguments.end()));
         if (!allowed) {
-            Say(problem);
+            Say(allowed.error().message);
             std::fputs(kUsage, stderr);
-            return kExitUsage;
+            return ExitCode::kUsage;
         }
+        std::string problem;
         switch (Register(scope, *allowed, Platform::ThisProgramPath(), &problem)) {
             case RegisterResult::kDone:
-                return kExitOk;
+                return ExitCode::kOk;
             case RegisterResult::kFailed:
                 Say(problem);
-                return kExitFailed;
+                return ExitCode::kFailed;
             case RegisterResult::kRefused:
                 Say(problem);
-                return kExitUnsafe;
+                return ExitCode::kUnsafe;
         }
-        return kExitFailed;
+        return ExitCode::kFailed;
     }
     if (!arguments.empty() && (arguments[0] == "--unregister" || arguments[0] == "--unregister-machine")) {
         if (arguments.size() != 1) {
             std::fputs(kUsage, stderr);
-            return kExitUsage;
+            return ExitCode::kUsage;
         }
         std::string problem;
         if (!Unregister(scope, Platform::ThisProgramPath(), &problem)) {
             Say(problem);
-            return kExitFailed;
+            return ExitCode::kFailed;
         }
-        return kExitOk;
+        return ExitCode::kOk;
     }
 
     const auto caller = CallerFromArguments(arguments);
     if (!caller) {
         Say("not started by a browser");
         std::fputs(kUsage, stderr);
-        return kExitUsage;
+        return ExitCode::kUsage;
     }
     const std::wstring program = Platform::ThisProgramPath();
     if (!IsAllowed(*caller, KnownCallers(program.substr(0, program.rfind(L'\\') + 1)))) {
         Say("the caller " + caller->id + " is not named in this host's manifests");
-        return kExitRefused;
+        return ExitCode::kRefused;
     }
     return Serve(FindCallingBrowser(arguments));
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    try {
+        std::vector<std::string> arguments;
+        for (int i = 1; i < argc; ++i) {
+            arguments.push_back(Utf8(argv[i]));
+        }
+        return static_cast<int>(Run(arguments));
+    } catch (const std::exception& error) {  // out of memory: the one thing the standard library throws
+        Say(std::string("stopped: ") + error.what());
+        return static_cast<int>(ExitCode::kFailed);
+    }
 }

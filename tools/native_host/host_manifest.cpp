@@ -72,7 +72,7 @@ std::string Manifest(std::string_view host_path, const char* list_name,
 
 }  // namespace
 
-std::optional<AllowedCallers> ParseExtensionIds(const std::vector<std::string>& ids, std::string* problem) {
+Expected<AllowedCallers, Problem> ParseExtensionIds(const std::vector<std::string>& ids) {
     AllowedCallers allowed;
     for (const std::string& text : ids) {
         size_t at = 0;
@@ -89,8 +89,7 @@ std::optional<AllowedCallers> ParseExtensionIds(const std::vector<std::string>& 
                     id.remove_suffix(1);
                 }
                 if (!IsChromiumId(id)) {
-                    *problem = "not an extension origin: " + std::string(text);
-                    return std::nullopt;
+                    return Unexpected{Problem{"not an extension origin: " + std::string(text)}};
                 }
             }
             if (IsChromiumId(id)) {
@@ -98,15 +97,13 @@ std::optional<AllowedCallers> ParseExtensionIds(const std::vector<std::string>& 
             } else if (IsFirefoxId(id)) {
                 AddOnce(&allowed.extensions, std::string(id));
             } else {
-                *problem =
-                    "not an extension id (32 letters a to p, name@domain or {GUID}): " + std::string(id);
-                return std::nullopt;
+                return Unexpected{Problem{"not an extension id (32 letters a to p, name@domain or {GUID}): " +
+                                          std::string(id)}};
             }
         }
     }
     if (allowed.origins.empty() && allowed.extensions.empty()) {
-        *problem = "no extension id given";
-        return std::nullopt;
+        return Unexpected{Problem{"no extension id given"}};
     }
     return allowed;
 }
@@ -119,18 +116,18 @@ std::string FirefoxManifest(std::string_view host_path, const std::vector<std::s
     return Manifest(host_path, "allowed_extensions", extensions);
 }
 
-std::optional<AllowedCallers> ReadManifest(std::string_view text) {
+Expected<AllowedCallers, ManifestFault> ReadManifest(std::string_view text) {
     value tree;
     std::string problem;
     picojson::parse(tree, text.begin(), text.end(), &problem);
     if (!problem.empty() || !tree.is<object>()) {
-        return std::nullopt;
+        return Unexpected{ManifestFault::kNotJsonObject};
     }
     const object& members = tree.get<object>();
     const auto name = members.find("name");
     if (name == members.end() || !name->second.is<std::string>() ||
         name->second.get<std::string>() != kHostName) {
-        return std::nullopt;
+        return Unexpected{ManifestFault::kOtherHost};
     }
     return AllowedCallers{Strings(members, "allowed_origins"), Strings(members, "allowed_extensions")};
 }

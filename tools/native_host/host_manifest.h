@@ -3,10 +3,14 @@
 // The host's manifests and who may start it: the extension ids given at registration sorted by browser
 // family, the two manifest documents, and the check of a caller against the manifests' lists.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "base/expected.h"
+#include "base/problem.h"
 
 namespace Quorvane::Folioprint::NativeMessaging {
 
@@ -37,9 +41,8 @@ struct AllowedCallers {
 
 // Sorts extension ids into the two lists: a Chromium id (32 letters a to p, or its whole origin) or a
 // Firefox id ("name@domain" or "{GUID}"). Ids may be separated by commas, semicolons or spaces (the
-// package's property holds them in one text). Nothing, with `problem` set, for an id of neither form.
-[[nodiscard]] std::optional<AllowedCallers> ParseExtensionIds(const std::vector<std::string>& ids,
-                                                              std::string* problem);
+// package's property holds them in one text). Fails for an id of neither form, or none at all.
+[[nodiscard]] Expected<AllowedCallers, Problem> ParseExtensionIds(const std::vector<std::string>& ids);
 
 // The manifest documents; `host_path` is the host's full path, UTF-8.
 [[nodiscard]] std::string ChromiumManifest(std::string_view host_path,
@@ -47,9 +50,14 @@ struct AllowedCallers {
 [[nodiscard]] std::string FirefoxManifest(std::string_view host_path,
                                           const std::vector<std::string>& extensions);
 
-// The allowed_origins and allowed_extensions a manifest names (either list may be absent); nothing when
-// the text is not a manifest of this host.
-[[nodiscard]] std::optional<AllowedCallers> ReadManifest(std::string_view text);
+// Why a text gives no callers.
+enum class [[nodiscard]] ManifestFault : uint8_t {
+    kNotJsonObject,
+    kOtherHost,  // a manifest, but not of this host
+};
+
+// The allowed_origins and allowed_extensions a manifest names (either list may be absent).
+[[nodiscard]] Expected<AllowedCallers, ManifestFault> ReadManifest(std::string_view text);
 
 // Who started the host, from the browser's arguments (after the program name): Chromium passes the
 // origin first ("chrome-extension://ID/", then maybe --parent-window=N); Firefox the manifest's path and

@@ -2,9 +2,7 @@
 
 #include "tools/native_host/message_session.h"
 
-#include <cstdio>
-#include <variant>
-
+#include "base/hex_text.h"
 #include "tools/native_host/reply_writer.h"
 #include "tools/native_host/request_reader.h"
 
@@ -12,25 +10,20 @@ namespace Quorvane::Folioprint::NativeMessaging {
 
 namespace {
 
-std::string Hex(int32_t hr) {
-    char text[16];
-    std::snprintf(text, sizeof(text), "0x%08X", static_cast<unsigned>(hr));
-    return text;
-}
-
 // The reply to one message, before it is measured.
 picojson::value Answer(std::string_view message, MethodExecutor& executor) {
-    auto read = ReadRequest(message);
-    if (auto* error = std::get_if<RequestError>(&read)) {
-        return ErrorReply(error->id, error->code, error->message);
+    const auto read = ReadRequest(message);
+    if (!read) {
+        return ErrorReply(read.error().id, read.error().code, read.error().message);
     }
-    const Request& request = std::get<Request>(read);
+    const Request& request = *read;
     const MethodInfo& method = *request.method;
     const CallResult call =
         executor.Call(method.method, std::span<const Value>(request.arguments.data(), method.param_count));
     if (call.hr != 0 && call.hr != 1) {
-        return ErrorReply(request.id, ErrorCode::kCallFailed,
-                          std::string(method.name) + " failed with " + Hex(call.hr));
+        return ErrorReply(
+            request.id, ErrorCode::kCallFailed,
+            std::string(method.name) + " failed with " + HexNumber(static_cast<uint32_t>(call.hr), 8));
     }
     return ResultReply(request.id, method, call);
 }

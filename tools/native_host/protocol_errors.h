@@ -9,7 +9,7 @@ namespace Quorvane::Folioprint::NativeMessaging {
 enum class ErrorCode : int {
     kParseError = -32700,        // not UTF-8, or not JSON
     kInvalidRequest = -32600,    // not a request object: id, method or a member of the wrong kind, a long id
-    kMethodNotFound = -32601,    // not one of the twenty method names
+    kMethodNotFound = -32601,    // not one of the method names
     kInvalidParams = -32602,     // a params member missing, unknown or of the wrong kind
     kCallFailed = -32603,        // the helper answered neither S_OK nor S_FALSE
     kMessageTooLarge = -32000,   // the length prefix is above the host's limit; the message was skipped

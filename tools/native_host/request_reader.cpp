@@ -4,10 +4,13 @@
 #include "tools/native_host/request_reader.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <optional>
+#include <span>
 #include <sstream>
 
+#include "base/problem.h"
 #include "settings/json/json_parse.h"
 #include "utf8.h"
 
@@ -19,8 +22,8 @@ using picojson::object;
 using picojson::value;
 namespace Json = PrintSettings::Json;
 
-RequestError Error(ErrorCode code, std::string message, value id = value()) {
-    return RequestError{std::move(id), code, std::move(message)};
+Unexpected<RequestError> Error(ErrorCode code, std::string message, value id = value()) {
+    return Unexpected{RequestError{std::move(id), code, std::move(message)}};
 }
 
 std::string KindText(ValueKind kind) {
@@ -50,9 +53,16 @@ constexpr int64_t kExponentCap = 1'000'000'000;
 constexpr size_t kMaxDigits = 18;
 static_assert(RangeOf(ValueKind::kWindow).high < 1'000'000'000'000'000'000);
 
+// Why a params member is not taken as a value of its kind.
+enum class [[nodiscard]] ArgumentFault : uint8_t {
+    kWrongKind,  // another JSON type, or a number whose text is not one
+    kFraction,
+    kOutOfRange,
+};
+
 // The value of a JSON number's text when it is a whole number within `range`. It is read from the digits:
 // as a double, 9007199254740993 would be 2^53, 32767.0000000000001 would be 32767 and 1e-400 would be 0.
-std::optional<int64_t> WholeNumber(std::string_view text, IntegerRange range) {
+Expected<int64_t, ArgumentFault> WholeNumber(std::string_view text, IntegerRange range) {
     const auto digit = [&](size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
     size_t at = 0;
     const bool negative = at < text.size() && text[at] == '-';
@@ -73,7 +83,7 @@ std::optional<int64_t> WholeNumber(std::string_view text, IntegerRange range) {
         const bool down = at < text.size() && text[at] == '-';
         at += at < text.size() && (text[at] == '-' || text[at] == '+') ? 1 : 0;
         if (!digit(at)) {
-            return std::nullopt;
+            return Unexpected{ArgumentFault::kWrongKind};
         }
         int64_t power = 0;
         for (; digit(at); ++at) {
@@ -82,17 +92,23 @@ std::optional<int64_t> WholeNumber(std::string_view text, IntegerRange range) {
         exponent += down ? -power : power;
     }
     if (digits.empty() || at != text.size()) {
-        return std::nullopt;
+        return Unexpected{ArgumentFault::kWrongKind};
     }
     const size_t first = digits.find_first_not_of('0');
     if (first == std::string::npos) {
-        return range.low <= 0 && 0 <= range.high ? std::optional<int64_t>(0) : std::nullopt;
+        if (range.low <= 0 && 0 <= range.high) {
+            return int64_t{0};
+        }
+        return Unexpected{ArgumentFault::kOutOfRange};
     }
     const size_t last = digits.find_last_not_of('0');
     exponent += static_cast<int64_t>(digits.size() - 1 - last);
     const size_t significant = last + 1 - first;
-    if (exponent < 0 || significant + static_cast<size_t>(exponent) > kMaxDigits) {
-        return std::nullopt;  // a fraction is left, or it is far out of range
+    if (exponent < 0) {
+        return Unexpected{ArgumentFault::kFraction};
+    }
+    if (significant + static_cast<size_t>(exponent) > kMaxDigits) {
+        return Unexpected{ArgumentFault::kOutOfRange};  // far out of range
     }
     int64_t number = 0;
     for (size_t i = first; i <= last; ++i) {
@@ -103,89 +119,148 @@ std::optional<int64_t> WholeNumber(std::string_view text, IntegerRange range) {
     }
     number = negative ? -number : number;
     if (number < range.low || number > range.high) {
-        return std::nullopt;
+        return Unexpected{ArgumentFault::kOutOfRange};
     }
     return number;
 }
 
-// The text of the number a params member holds, found by parsing the message again, noting where each
-// value starts (only requests with integer params pay for it); empty when not found.
-std::string_view NumberText(std::string_view message, std::optional<Json::ParsePositions>& positions,
-                            std::string_view member) {
-    if (!positions) {
-        std::istringstream in{std::string(message)};
-        value tree;
-        positions.emplace();
-        (void)Json::ParseTree(in, &tree, &*positions);  // the same text parsed whole before
+// Where each params member's value starts in a message that was parsed whole before: a skim of the text
+// that builds nothing (a picojson parse context), taken only for integer params, whose exact text the tree
+// does not keep.
+class ParamsSkim {
+  public:
+    ParamsSkim(std::string_view message, std::span<const Member> params)
+        : begin_(message.data()), params_(params) {
+        starts_.fill(std::string_view::npos);
+        picojson::input<const char*> in(message.data(), message.data() + message.size());
+        (void)picojson::_parse(*this, in);  // the same text parsed whole before: nothing is left to find
     }
-    const Json::ValuePositions* params = positions->root.Member("params");
-    const Json::ValuePositions* item = params ? params->Member(member) : nullptr;
-    if (!item || item->offset >= message.size()) {
-        return {};
-    }
-    // The characters the parser takes into a number.
-    const size_t end = message.find_first_not_of("0123456789+-.eE", item->offset);
-    return message.substr(item->offset, end == std::string_view::npos ? end : end - item->offset);
-}
 
-// One params member into `out`; false when it is of the wrong kind or out of range.
-bool ReadArgument(const value& item, const Member& member, std::string_view message,
-                  std::optional<Json::ParsePositions>& positions, Value* out) {
+    // The text of the number that params member `index` holds, as the parser takes it; empty when its value
+    // does not start with one.
+    std::string_view NumberText(std::string_view message, size_t index) const {
+        const size_t start = message.find_first_not_of(" \t\n\r", std::min(starts_[index], message.size()));
+        if (start == std::string_view::npos) {
+            return {};
+        }
+        const size_t end = message.find_first_not_of("0123456789+-.eE", start);
+        return message.substr(start, end == std::string_view::npos ? end : end - start);
+    }
+
+    // The parse context: depth 1 is the request's members, depth 2 those of an object inside one of them.
+    bool set_null() { return true; }
+    bool set_bool(bool) { return true; }
+    bool set_number(double) { return true; }
+    template <typename Iter>
+    bool parse_string(picojson::input<Iter>& in) {
+        Ignored text;
+        return picojson::_parse_string(text, in);
+    }
+    bool parse_array_start() { return ++depth_, true; }
+    template <typename Iter>
+    bool parse_array_item(picojson::input<Iter>& in, size_t) {
+        return picojson::_parse(*this, in);
+    }
+    bool parse_array_stop(size_t) { return --depth_, true; }
+    bool parse_object_start() { return ++depth_, true; }
+    template <typename Iter>
+    bool parse_object_item(picojson::input<Iter>& in, const std::string& name) {
+        if (depth_ == 1) {
+            in_params_ = name == "params";
+            if (in_params_) {
+                starts_.fill(std::string_view::npos);  // the tree holds the last params given
+            }
+            const bool parsed = picojson::_parse(*this, in);
+            in_params_ = false;
+            return parsed;
+        }
+        if (depth_ == 2 && in_params_) {
+            for (size_t i = 0; i < params_.size(); ++i) {
+                if (params_[i].name == name) {
+                    starts_[i] = static_cast<size_t>(in.cur() - begin_);  // the last one, as in the tree
+                }
+            }
+        }
+        return picojson::_parse(*this, in);
+    }
+    bool parse_object_stop() { return --depth_, true; }
+
+  private:
+    struct Ignored {
+        void push_back(int) {}
+    };
+
+    const char* begin_;
+    std::span<const Member> params_;
+    std::array<size_t, kMaxParams> starts_;
+    size_t depth_ = 0;
+    bool in_params_ = false;
+};
+
+// One params member; fails when it is of the wrong kind or out of range. `skim` is taken at the first
+// integer.
+Expected<Value, ArgumentFault> ReadArgument(const value& item, const MethodInfo& method, size_t index,
+                                            std::string_view message, std::optional<ParamsSkim>& skim) {
+    const Member& member = method.params()[index];
+    Value argument;
     if (member.kind == ValueKind::kText) {
         if (!item.is<std::string>()) {
-            return false;
+            return Unexpected{ArgumentFault::kWrongKind};
         }
-        out->text = item.get<std::string>();
-        return true;
+        argument.text = item.get<std::string>();
+        return argument;
     }
     if (!item.is<double>()) {
-        return false;
+        return Unexpected{ArgumentFault::kWrongKind};
     }
-    const auto number = WholeNumber(NumberText(message, positions, member.name), RangeOf(member.kind));
-    out->number = number.value_or(0);
-    return number.has_value();
+    if (!skim) {
+        skim.emplace(message, method.params());
+    }
+    const auto number = WholeNumber(skim->NumberText(message, index), RangeOf(member.kind));
+    if (!number) {
+        return Unexpected{number.error()};
+    }
+    argument.number = *number;
+    return argument;
 }
 
-// Parses the whole text as one JSON value; false when it is not exactly that.
-bool ParseWhole(std::string_view text, value* tree, std::string* problem) {
+// The whole text as one JSON value, or why it is not exactly that.
+Expected<value, Problem> ParseWhole(std::string_view text) {
     std::istringstream in{std::string(text)};
+    value tree;
     Json::ParseOutcome outcome;
     try {
-        outcome = Json::ParseTree(in, tree);
-    } catch (const std::exception&) {
-        *problem = "a number is out of range";
-        return false;
+        outcome = Json::ParseTree(in, &tree);
+    } catch (const std::exception&) {  // the parser's way to refuse a number beyond the double range
+        return Unexpected{Problem{"a number is out of range"}};
     }
     if (outcome == Json::ParseOutcome::kTooDeep) {
-        *problem = "nested deeper than " + std::to_string(Json::kMaxNesting) + " levels";
-        return false;
+        return Unexpected{Problem{"nested deeper than " + std::to_string(Json::kMaxNesting) + " levels"}};
     }
     if (outcome != Json::ParseOutcome::kComplete) {
-        *problem = "not valid JSON";
-        return false;
+        return Unexpected{Problem{"not valid JSON"}};
     }
     for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
         if (c != ' ' && c != '\t' && c != '\n' && c != '\r') {
-            *problem = "text follows the JSON value";
-            return false;
+            return Unexpected{Problem{"text follows the JSON value"}};
         }
     }
-    return true;
+    return tree;
 }
 
 }  // namespace
 
-std::variant<Request, RequestError> ReadRequest(std::string_view message) {
+Expected<Request, RequestError> ReadRequest(std::string_view message) {
     const auto bad = utf8::find_invalid(message.begin(), message.end());
     if (bad != message.end()) {
         return Error(ErrorCode::kParseError,
                      "the message is not UTF-8 (byte " + std::to_string(bad - message.begin()) + ")");
     }
-    value tree;
-    std::string problem;
-    if (!ParseWhole(message, &tree, &problem)) {
-        return Error(ErrorCode::kParseError, "the message is not one JSON value: " + problem);
+    const auto parsed = ParseWhole(message);
+    if (!parsed) {
+        return Error(ErrorCode::kParseError, "the message is not one JSON value: " + parsed.error().message);
     }
+    const value& tree = *parsed;
     if (!tree.is<object>()) {
         return Error(ErrorCode::kInvalidRequest, "a request is a JSON object");
     }
@@ -248,7 +323,7 @@ std::variant<Request, RequestError> ReadRequest(std::string_view message) {
                          request.id);
         }
     }
-    std::optional<Json::ParsePositions> positions;
+    std::optional<ParamsSkim> skim;
     for (size_t i = 0; i < params_list.size(); ++i) {
         const Member& member = params_list[i];
         const auto item = given->find(std::string(member.name));
@@ -256,12 +331,14 @@ std::variant<Request, RequestError> ReadRequest(std::string_view message) {
             return Error(ErrorCode::kInvalidParams,
                          method_name + ": params." + std::string(member.name) + " is missing", request.id);
         }
-        if (!ReadArgument(item->second, member, message, positions, &request.arguments[i])) {
+        auto argument = ReadArgument(item->second, *request.method, i, message, skim);
+        if (!argument) {
             return Error(
                 ErrorCode::kInvalidParams,
                 method_name + ": params." + std::string(member.name) + " must be " + KindText(member.kind),
                 request.id);
         }
+        request.arguments[i] = std::move(*argument);
     }
     return request;
 }

@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 #include <string_view>
-#include <variant>
 
+#include "base/expected.h"
 #include "settings/json/json_library.h"
 #include "tools/native_host/host_methods.h"
 #include "tools/native_host/method_executor.h"
@@ -32,6 +32,7 @@ struct RequestError {
     std::string message;
 };
 
-[[nodiscard]] std::variant<Request, RequestError> ReadRequest(std::string_view message);
+// The request, or the error reply's id, code and message.
+[[nodiscard]] Expected<Request, RequestError> ReadRequest(std::string_view message);
 
 }  // namespace Quorvane::Folioprint::NativeMessaging
