@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/win32/program_path.h"
+#include "platform/win32/program_start.h"
 #include "platform/win32/unique_resource.h"
 #include "tests/helper/helper_object_support.h"
 #include "tests/platform/test_folder.h"
@@ -526,6 +527,8 @@ TEST(JobRecordTest, ADevicePathIsNotPublishedAsTheSettingsFile) {
 
 namespace {
 
+constexpr DWORD kDriverSimBoundMs = 30000;  // driver-sim opens, prints and marks the record
+
 struct SimRun {
     DWORD exit_code = 0xFFFFFFFF;
     std::string output;
@@ -545,22 +548,11 @@ SimRun DriverSim(const std::wstring& arguments) {
     if (!file) {
         return run;
     }
-    std::wstring command = L"\"" + Platform::ThisProgramFolder() + L"driver-sim.exe\" " + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = file.get();
-    startup.hStdError = file.get();
-    PROCESS_INFORMATION process{};
-    if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                         &process)) {
-        Platform::unique_handle thread(process.hThread);
-        Platform::unique_handle child(process.hProcess);
-        if (::WaitForSingleObject(child.get(), 30000) == WAIT_OBJECT_0) {
-            ::GetExitCodeProcess(child.get(), &run.exit_code);
-        } else {
-            ::TerminateProcess(child.get(), 1);
-        }
+    const auto child =
+        Platform::StartProgram(L"\"" + Platform::ThisProgramFolder() + L"driver-sim.exe\" " + arguments,
+                               {.handles = Platform::StandardHandles{nullptr, file.get(), file.get()}});
+    if (child) {
+        run.exit_code = Platform::WaitForExitOrEnd(child->get(), kDriverSimBoundMs).value_or(run.exit_code);
     }
     file.reset();
     Platform::unique_hfile in(::CreateFileW(out, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

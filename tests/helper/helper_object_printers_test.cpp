@@ -20,6 +20,7 @@
 #include "helper/server_lock.h"
 #include "helper/setting_change_broadcast.h"
 #include "platform/win32/processes.h"
+#include "platform/win32/program_start.h"
 #include "platform/win32/under_wine.h"
 #include "platform/win32/unique_resource.h"
 #include "tests/helper/helper_object_support.h"
@@ -538,14 +539,11 @@ TEST(PrintersTest, DocPropTakesOnlyAWindowOfTheCallerOrOfItsStarterAsTheOwner) {
     ASSERT_NE(self, ProcessOf(other));
     ASSERT_NE(Platform::StarterOf(self).value_or(0), ProcessOf(other));
     // A process this one started, held before it runs: its starter is this process.
-    std::wstring command = L"cmd.exe /c exit";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION started{};
-    ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE,
-                                 CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup, &started));
-    const Platform::unique_handle child(started.hProcess);
-    const Platform::unique_handle child_thread(started.hThread);
+    auto started =
+        Platform::StartProgram(L"cmd.exe /c exit", {.creation_flags = CREATE_SUSPENDED | CREATE_NO_WINDOW});
+    ASSERT_TRUE(started);
+    const Platform::unique_handle child = std::move(*started);
+    const DWORD child_id = ::GetProcessId(child.get());
 
     Helper helper;
     InsideDialog inside;
@@ -562,8 +560,8 @@ TEST(PrintersTest, DocPropTakesOnlyAWindowOfTheCallerOrOfItsStarterAsTheOwner) {
         {self, own, own, "the caller's own window"},
         {self, other, nullptr, "another program's window"},
         {self, nullptr, nullptr, "no window"},
-        {started.dwProcessId, own, own, "a window of the caller's starter"},
-        {started.dwProcessId, other, nullptr, "another program's window, called from the started process"},
+        {child_id, own, own, "a window of the caller's starter"},
+        {child_id, other, nullptr, "another program's window, called from the started process"},
         {0, own, nullptr, "a caller that cannot be told"},
     };
     for (const Case& c : cases) {

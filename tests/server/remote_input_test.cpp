@@ -221,7 +221,8 @@ class RemoteInputTest : public ::testing::Test {
     // Releases the object and waits for its server to end: it must not have stopped serving on the way.
     static void ReleaseAndExpectServerEnd(unique_com<Izelk_AddonHelper2>* helper, HANDLE server) {
         helper->reset();
-        EXPECT_EQ(::WaitForSingleObject(server, 15000), WAIT_OBJECT_0) << "the server did not end";
+        EXPECT_EQ(::WaitForSingleObject(server, kServerEndBoundMs), WAIT_OBJECT_0)
+            << "the server did not end";
         DWORD code = STILL_ACTIVE;
         ::GetExitCodeProcess(server, &code);
         EXPECT_EQ(code, 0u) << "the server ended abnormally";

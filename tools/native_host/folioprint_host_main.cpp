@@ -179,26 +179,20 @@ int wmain(int argc, wchar_t** argv) {
             std::fputs(kUsage, stderr);
             return kExitUsage;
         }
-        switch (Register(scope, *allowed, Platform::ThisProgramPath(), &problem)) {
-            case RegisterResult::kDone:
-                return kExitOk;
-            case RegisterResult::kFailed:
-                Say(problem);
-                return kExitFailed;
-            case RegisterResult::kRefused:
-                Say(problem);
-                return kExitUnsafe;
+        const auto registered = Register(scope, *allowed, Platform::ThisProgramPath());
+        if (registered) {
+            return kExitOk;
         }
-        return kExitFailed;
+        Say(registered.error().problem.message);
+        return registered.error().failure == RegisterFailure::kRefused ? kExitUnsafe : kExitFailed;
     }
     if (!arguments.empty() && (arguments[0] == "--unregister" || arguments[0] == "--unregister-machine")) {
         if (arguments.size() != 1) {
             std::fputs(kUsage, stderr);
             return kExitUsage;
         }
-        std::string problem;
-        if (!Unregister(scope, Platform::ThisProgramPath(), &problem)) {
-            Say(problem);
+        if (const auto unregistered = Unregister(scope, Platform::ThisProgramPath()); !unregistered) {
+            Say(unregistered.error().message);
             return kExitFailed;
         }
         return kExitOk;
