@@ -167,7 +167,7 @@ HRESULT Czelk_AddonHelper::StartMMF() {
         }
         if (!settings_file_.empty()) {
             RewriteRecordField(record, kCommonMmfFlagSettingsFile,
-                               [&] { CopyToRecordField(record->settingsFile, settings_file_); });
+                               [&] { (void)CopyToRecordField(record->settingsFile, settings_file_); });
         }
         if (open_pdf_ != -1) {
             RewriteRecordField(record, kCommonMmfFlagOpenPdf, [&] {
@@ -175,8 +175,9 @@ HRESULT Czelk_AddonHelper::StartMMF() {
             });
         }
         if (!alternate_job_name_.empty()) {
-            RewriteRecordField(record, kCommonMmfFlagAlternateJobName,
-                               [&] { CopyToRecordField(record->alternateJobName, alternate_job_name_); });
+            RewriteRecordField(record, kCommonMmfFlagAlternateJobName, [&] {
+                (void)CopyToRecordField(record->alternateJobName, alternate_job_name_);
+            });
         }
         return S_OK;
     });

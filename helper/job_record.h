@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "base/expected.h"
 #include "platform/win32/shared_section.h"
 #include "platform/win32/unique_resource.h"
 
@@ -68,21 +70,42 @@ namespace Quorvane::Folioprint {
 // The printer whose record is used when the selector names none.
 inline constexpr wchar_t kDefaultPrinterName[] = L"Quorvane Folioprint 7.5";
 
-// The section name for a printer and a user; the driver forms it the same way. False when it would not
-// fit its 260-character buffer (more than 259 characters).
-bool FormCommonMmfName(const std::wstring& printer, const std::wstring& user, std::wstring* name);
+enum class SectionNameRefusal : uint8_t {
+    kTooLong,       // more than the name buffer's 259 characters
+    kEmbeddedZero,  // the driver's name would end early
+};
 
-// The user name as the section name uses it (read into 100 characters); false when it cannot be read.
-bool ReadCommonMmfUserName(std::wstring* user);
+// The section name for a printer and a user; the driver forms it the same way, in a 260-character buffer.
+[[nodiscard]] Expected<std::wstring, SectionNameRefusal> FormCommonMmfName(const std::wstring& printer,
+                                                                           const std::wstring& user);
+
+enum class UserNameFailure : uint8_t {
+    kUnreadable,  // the system did not give it (for one, longer than the 100 characters read)
+    kEmpty,
+};
+
+// The user name as the section name uses it (read into 100 characters).
+[[nodiscard]] Expected<std::wstring, UserNameFailure> ReadCommonMmfUserName();
+
+enum class SecurityFailure : uint8_t {
+    kNoUser,         // the current user's SID is unknown
+    kNotConverted,   // the system did not build the descriptor
+    kUnusableBytes,  // it answered a descriptor whose length does not fit what it gave
+};
 
 // The section's security descriptor, self-relative: full access for the current user and LocalSystem
 // only, and a low mandatory label (no write-up) so that the driver's code in a low-integrity process can
-// still open it. Empty when it cannot be built.
-std::unique_ptr<unsigned char[]> BuildCommonMmfSecurity(size_t* size);
+// still open it.
+[[nodiscard]] Expected<std::vector<unsigned char>, SecurityFailure> BuildCommonMmfSecurity();
+
+enum class [[nodiscard]] FieldCopy : uint8_t{
+    kCopied,
+    kTooLong,  // the field is untouched
+};
 
 // Copies `text` (without embedded zeros) into a text field of 260 characters with its terminating zero and
-// zero-fills the rest. False, and the field untouched, when it does not fit.
-bool CopyToRecordField(wchar_t (&field)[kCommonMmfTextChars], const std::wstring& text);
+// zero-fills the rest.
+FieldCopy CopyToRecordField(wchar_t (&field)[kCommonMmfTextChars], const std::wstring& text);
 
 // Rewrites one of the helper's fields: its flag is cleared, `write` fills the field, and the flag is set
 // again, so that a driver polling the record never sees the flag over an empty or half-written field, even

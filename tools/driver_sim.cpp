@@ -123,15 +123,19 @@ enum class ParseResult { kRun, kHelp, kBadArgument };
 // Opens (or creates) the record the options name, prints it, sets the print-finished field when asked
 // and prints it again after the hold; answers the exit code.
 int Run(Options options) {
-    if (options.printer.empty() || (options.user.empty() && !ReadCommonMmfUserName(&options.user))) {
+    if (options.user.empty()) {
+        options.user = ReadCommonMmfUserName().value_or(std::wstring());
+    }
+    if (options.printer.empty() || options.user.empty()) {
         std::fputs("driver-sim: no printer or user name\n", stderr);
         return kExitUsage;
     }
-    std::wstring name;
-    if (!FormCommonMmfName(options.printer, options.user, &name)) {
+    const auto formed = FormCommonMmfName(options.printer, options.user);
+    if (!formed) {
         std::fputs("driver-sim: the section name would be longer than 259 characters\n", stderr);
         return kExitUsage;
     }
+    const std::wstring& name = *formed;
     std::printf("section: %s\n", WideToUtf8(name).c_str());
 
     Platform::unique_handle existing;  // held while the record is opened, so it cannot vanish meanwhile

@@ -26,9 +26,9 @@ namespace {
 constexpr uint32_t kFlags = kCommonMmfFlagSettingsFile | kCommonMmfFlagOpenPdf;
 
 std::wstring SectionName(const std::wstring& printer = kDefaultPrinterName) {
-    std::wstring name;
-    EXPECT_TRUE(FormCommonMmfName(printer, UserName(), &name));
-    return name;
+    const auto name = FormCommonMmfName(printer, UserName());
+    EXPECT_TRUE(name);
+    return name.value_or(std::wstring());
 }
 
 // The test's own view of the record, as the driver would open it.
@@ -62,14 +62,19 @@ SHORT PrintFinished(Helper& helper, HRESULT expected) {
 }  // namespace
 
 TEST(JobRecordTest, SectionNameJoinsPrinterAndUser) {
-    std::wstring name;
-    ASSERT_TRUE(FormCommonMmfName(L"PrinterX", L"bob", &name));
-    EXPECT_EQ(L"zelk_common_mmf_s23rewsd_PrinterX_bob", name);
+    const auto name = FormCommonMmfName(L"PrinterX", L"bob");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(L"zelk_common_mmf_s23rewsd_PrinterX_bob", *name);
     // 25 + 1 characters around the two names; the name holds at most 259, and no zero.
-    EXPECT_TRUE(FormCommonMmfName(std::wstring(230, L'p'), L"bob", &name));
-    EXPECT_EQ(259u, name.size());
-    EXPECT_FALSE(FormCommonMmfName(std::wstring(231, L'p'), L"bob", &name));
-    EXPECT_FALSE(FormCommonMmfName(L"PrinterX", std::wstring(L"b\0b", 3), &name));
+    const auto longest = FormCommonMmfName(std::wstring(230, L'p'), L"bob");
+    ASSERT_TRUE(longest);
+    EXPECT_EQ(259u, longest->size());
+    const auto too_long = FormCommonMmfName(std::wstring(231, L'p'), L"bob");
+    ASSERT_FALSE(too_long);
+    EXPECT_EQ(too_long.error(), SectionNameRefusal::kTooLong);
+    const auto with_zero = FormCommonMmfName(L"PrinterX", std::wstring(L"b\0b", 3));
+    ASSERT_FALSE(with_zero);
+    EXPECT_EQ(with_zero.error(), SectionNameRefusal::kEmbeddedZero);
 }
 
 TEST(JobRecordTest, NewRecordHoldsItsInitialValues) {
@@ -254,14 +259,14 @@ TEST(JobRecordTest, ValuesThatDoNotFitPublishNothing) {
 }
 
 TEST(JobRecordTest, SectionIsOpenOnlyToItsUserAndSystemAndLabelledLow) {
-    size_t size = 0;
-    const std::unique_ptr<unsigned char[]> built = BuildCommonMmfSecurity(&size);
-    ASSERT_NE(nullptr, built);
+    auto security = BuildCommonMmfSecurity();
+    ASSERT_TRUE(security);
+    void* const built = security->data();
     // The label: low integrity, no write-up.
     BOOL present = FALSE;
     BOOL defaulted = TRUE;
     PACL sacl = nullptr;
-    ASSERT_TRUE(::GetSecurityDescriptorSacl(built.get(), &present, &sacl, &defaulted));
+    ASSERT_TRUE(::GetSecurityDescriptorSacl(built, &present, &sacl, &defaulted));
     ASSERT_TRUE(present);
     ASSERT_NE(nullptr, sacl);
     ASSERT_EQ(1u, sacl->AceCount);

@@ -237,9 +237,9 @@ TEST(PrintersTest, SelectPrinterDecidesWhichRecordStartMMFOpens) {
     }
     ASSERT_EQ(S_OK, helper->SelectPrinter(Bstr(printer.name()).get()));
     ASSERT_EQ(S_OK, helper->StartMMF());
-    std::wstring name;
-    ASSERT_TRUE(FormCommonMmfName(printer.name(), UserName(), &name));
-    Platform::unique_handle section(::OpenFileMappingW(FILE_MAP_READ, FALSE, name.c_str()));
+    const auto name = FormCommonMmfName(printer.name(), UserName());
+    ASSERT_TRUE(name);
+    Platform::unique_handle section(::OpenFileMappingW(FILE_MAP_READ, FALSE, name->c_str()));
     EXPECT_TRUE(section);
 }
 

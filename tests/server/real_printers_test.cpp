@@ -92,11 +92,11 @@ TEST_F(RealPrintersTest, SelectPrinterDecidesWhoseRecordStartMMFOpens) {
     ASSERT_EQ(S_OK, helper.get()->SelectPrinter(Bstr(kSecondPrinter).get()));
     EXPECT_EQ(S_FALSE, helper.get()->SelectPrinter(Bstr(L"Folio_Cups_Missing").get()));
     ASSERT_EQ(S_OK, helper.get()->StartMMF());
-    std::wstring user;
-    std::wstring name;
-    ASSERT_TRUE(ReadCommonMmfUserName(&user));
-    ASSERT_TRUE(FormCommonMmfName(kSecondPrinter, user, &name));
-    const unique_handle section(::OpenFileMappingW(FILE_MAP_READ, FALSE, name.c_str()));
+    const auto user = ReadCommonMmfUserName();
+    ASSERT_TRUE(user);
+    const auto name = FormCommonMmfName(kSecondPrinter, *user);
+    ASSERT_TRUE(name);
+    const unique_handle section(::OpenFileMappingW(FILE_MAP_READ, FALSE, name->c_str()));
     EXPECT_TRUE(section);
     EXPECT_EQ(S_OK, helper.get()->EndMMF());
 }

@@ -288,10 +288,11 @@ TEST_F(RemoteInputTest, AnyWindowHandleWithNoPrinterSelectedAnswersOkOrFalse) {
 // A section under the record's name that someone else made too small: the server must neither use it
 // nor write into it.
 TEST_F(RemoteInputTest, ASectionSmallerThanTheRecordIsNotUsed) {
-    std::wstring user;
-    std::wstring name;
-    ASSERT_TRUE(ReadCommonMmfUserName(&user));
-    ASSERT_TRUE(FormCommonMmfName(kDefaultPrinterName, user, &name));
+    const auto user = ReadCommonMmfUserName();
+    ASSERT_TRUE(user);
+    const auto formed = FormCommonMmfName(kDefaultPrinterName, *user);
+    ASSERT_TRUE(formed);
+    const std::wstring& name = *formed;
 
     for (DWORD size : {DWORD{1}, DWORD{64}, DWORD{4096}}) {
         SCOPED_TRACE("a section of " + std::to_string(size) + " bytes");
