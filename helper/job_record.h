@@ -26,9 +26,9 @@ inline constexpr size_t kCommonMmfTextChars = 260;  // each text field, terminat
 struct ZELK_COMMON_MMF {
     uint32_t version;                               // 0x000
     uint32_t flags;                                 // 0x004
-    wchar_t driver_008[260];                        // 0x008
+    wchar_t driver_008[kCommonMmfTextChars];        // 0x008
     wchar_t settingsFile[kCommonMmfTextChars];      // 0x210
-    wchar_t driver_418[260];                        // 0x418
+    wchar_t driver_418[kCommonMmfTextChars];        // 0x418
     uint32_t driver_620;                            // 0x620
     wchar_t driver_624[200];                        // 0x624
     uint32_t printFinished;                         // 0x7B4, non-zero once the driver is done
@@ -38,9 +38,9 @@ struct ZELK_COMMON_MMF {
     uint64_t driver_7E8;                            // 0x7E8
     uint32_t driver_7F0;                            // 0x7F0
     int32_t openPdf;                                // 0x7F4: -1 not given, 0 no, 1 yes
-    wchar_t driver_7F8[260];                        // 0x7F8
-    wchar_t driver_A00[260];                        // 0xA00
-    wchar_t driver_C08[260];                        // 0xC08
+    wchar_t driver_7F8[kCommonMmfTextChars];        // 0x7F8
+    wchar_t driver_A00[kCommonMmfTextChars];        // 0xA00
+    wchar_t driver_C08[kCommonMmfTextChars];        // 0xC08
     wchar_t alternateJobName[kCommonMmfTextChars];  // 0xE10
 };
 

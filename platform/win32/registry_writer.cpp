@@ -49,6 +49,10 @@ Expected<void, SystemError> RegistryKeyWriter::WriteNumber(const wchar_t* name, 
                                        sizeof(value)));
 }
 
+Expected<void, SystemError> RegistryKeyWriter::DeleteValue(const wchar_t* name) const {
+    return FromRemovalStatus(::RegDeleteValueW(key_.get(), name));
+}
+
 Expected<void, SystemError> DeleteRegistryKey(HKEY root, const std::wstring& path, RegistryView view) {
     return FromRemovalStatus(::RegDeleteKeyExW(root, path.c_str(), AccessOf(view), 0));
 }

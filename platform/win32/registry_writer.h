@@ -27,6 +27,8 @@ class RegistryKeyWriter {
     [[nodiscard]] Expected<void, SystemError> WriteText(const wchar_t* name, const std::wstring& text) const;
     // REG_DWORD.
     [[nodiscard]] Expected<void, SystemError> WriteNumber(const wchar_t* name, uint32_t number) const;
+    // Removes the value; one that is already gone is removed.
+    [[nodiscard]] Expected<void, SystemError> DeleteValue(const wchar_t* name) const;
 
   private:
     explicit RegistryKeyWriter(unique_hkey key) : key_(std::move(key)) {}

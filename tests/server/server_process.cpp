@@ -5,6 +5,7 @@
 #include "platform/win32/program_path.h"
 #include "platform/win32/program_start.h"
 #include "platform/win32/registry_store.h"
+#include "platform/win32/registry_writer.h"
 #include "platform/win32/wide_text.h"
 #include "settings/catalog/product_key.h"
 
@@ -120,17 +121,11 @@ const std::wstring kWideProductDirValue = Platform::ToWide(kProductDirValue);
 
 // An empty `dir` removes the value.
 void WriteProductDirectory(const std::wstring& dir) {
-    unique_hkey key;
-    if (::RegCreateKeyExW(HKEY_CURRENT_USER, kWideProductKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                          KEY_SET_VALUE, nullptr, key.put(), nullptr) != ERROR_SUCCESS) {
-        return;
-    }
-    if (dir.empty()) {
-        ::RegDeleteValueW(key.get(), kWideProductDirValue.c_str());
-    } else {
-        ::RegSetValueExW(key.get(), kWideProductDirValue.c_str(), 0, REG_SZ,
-                         reinterpret_cast<const BYTE*>(dir.c_str()),
-                         static_cast<DWORD>((dir.size() + 1) * sizeof(wchar_t)));
+    const auto key = Platform::RegistryKeyWriter::Create(HKEY_CURRENT_USER, kWideProductKey,
+                                                         Platform::RegistryView::k64Bit);
+    if (key) {
+        (void)(dir.empty() ? key->DeleteValue(kWideProductDirValue.c_str())
+                           : key->WriteText(kWideProductDirValue.c_str(), dir));
     }
 }
 

@@ -22,6 +22,7 @@
 #include "helper/addon_helper_object.h"
 #include "platform/win32/program_start.h"
 #include "platform/win32/read_exactly.h"
+#include "platform/win32/registry_writer.h"
 #include "platform/win32/unique_resource.h"
 #include "platform/win32/wide_text.h"
 #include "settings/files/print_settings.h"
@@ -230,7 +231,7 @@ class NativeHostTest : public ::testing::Test {
     }
     static void TearDownTestSuite() {
         Register(L"--unregister");
-        ::RegDeleteTreeW(HKEY_CURRENT_USER, kTestKey);
+        (void)Platform::DeleteRegistryTree(HKEY_CURRENT_USER, kTestKey, Platform::RegistryView::k64Bit);
     }
 
     static std::optional<DWORD> Register(const std::wstring& arguments) {
