@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/registry_view.h"
+#include "platform/win32/registry_view.h"
 
 namespace Quorvane::Folioprint::Server {
 

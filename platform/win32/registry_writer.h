@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/expected.h"
-#include "platform/registry_view.h"
+#include "platform/win32/registry_view.h"
 #include "platform/win32/system_error.h"
 #include "platform/win32/unique_resource.h"
 

@@ -31,10 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 using Platform::WideToUtf8;
 
-std::wstring Wide(const std::u16string& text) {
-    return Platform::ToWide(text);
-}
-
 std::string ReadWhole(const std::wstring& path) {
     std::ifstream in(path.c_str(), std::ios::binary);
     std::ostringstream text;
@@ -81,7 +77,7 @@ struct ExampleRun {
 void RunWithDriver(const wchar_t* driver_program, const wchar_t* options, ExampleRun* run) {
     // A product directory whose Settings folder holds office.ps4, the name the client asks for.
     TestFolder product;
-    const std::wstring product_dir = Wide(product.path());
+    const std::wstring product_dir = Platform::ToWide(product.path());
     ASSERT_TRUE(::CreateDirectoryW((product_dir + L"\\Settings").c_str(), nullptr));
     PrintSettings::PrintSettings office;
     office.impl().PSName = u"Office documents";
@@ -91,7 +87,7 @@ void RunWithDriver(const wchar_t* driver_program, const wchar_t* options, Exampl
     run->settings_path = product_dir + L"\\Settings\\office.ps4";
 
     TestFolder outputs;
-    const std::wstring client_output = Wide(outputs.Join(u"client.txt"));
+    const std::wstring client_output = Platform::ToWide(outputs.Join(u"client.txt"));
     std::wstring driver_output;
     const unique_handle client = StartProgram(
         L"\"" + BesideTestProgram(L"com_client.exe") + L"\" \"" + product_dir + L"\\Settings\" office",
@@ -104,7 +100,8 @@ void RunWithDriver(const wchar_t* driver_program, const wchar_t* options, Exampl
     const std::wstring driver_command = L"\"" + ServerProgram(driver_program) + L"\" " + options;
     for (const Clock::time_point start = Clock::now(); Clock::now() - start < std::chrono::seconds(90);) {
         // A file per run: a run that just ended may still hold its own for a moment.
-        driver_output = Wide(outputs.Join(u"driver-" + std::u16string(1, u'a' + attempts++ % 26) + u".txt"));
+        driver_output =
+            Platform::ToWide(outputs.Join(u"driver-" + std::u16string(1, u'a' + attempts++ % 26) + u".txt"));
         const unique_handle started = StartProgram(driver_command, driver_output);
         ASSERT_TRUE(started) << "the driver's side cannot be started: error " << ::GetLastError();
         driver = WaitForExit(started.get(), kShortRunBoundMs);

@@ -12,6 +12,7 @@
 #include <cwchar>
 #include <string>
 
+#include "base/hex_text.h"
 #include "platform/win32/program_path.h"
 #include "platform/win32/program_start.h"
 #include "platform/win32/unique_resource.h"
@@ -161,7 +162,7 @@ TEST(JobRecordTest, RecordTheDriverMadeFirstKeepsEveryFieldTheHelperDoesNotWrite
     };
     for (size_t offset = 0; offset < sizeof(ZELK_COMMON_MMF); ++offset) {
         if (!written(offset)) {
-            ASSERT_EQ(was[offset], now[offset]) << "offset 0x" << std::hex << offset;
+            ASSERT_EQ(was[offset], now[offset]) << "offset " << HexNumber(static_cast<uint32_t>(offset));
         }
     }
 }
@@ -310,7 +311,7 @@ TEST(JobRecordTest, SectionIsOpenOnlyToItsUserAndSystemAndLabelledLow) {
         // Full access, as given or as the system maps it for sections.
         EXPECT_TRUE(ace->Mask == GENERIC_ALL ||
                     (ace->Mask & SECTION_ALL_ACCESS) == static_cast<DWORD>(SECTION_ALL_ACCESS))
-            << std::hex << ace->Mask;
+            << HexNumber(ace->Mask);
     }
 }
 
@@ -504,11 +505,11 @@ TEST(JobRecordTest, AFieldIsRewrittenOnlyWhileItsFlagIsClear) {
         record.flags = kAll;
         bool written = false;
         RewriteRecordField(&record, flag, [&] {
-            EXPECT_EQ(kAll & ~flag, record.flags) << std::hex << flag;
+            EXPECT_EQ(kAll & ~flag, record.flags) << HexNumber(flag);
             written = true;
         });
         EXPECT_TRUE(written);
-        EXPECT_EQ(kAll, record.flags) << std::hex << flag;
+        EXPECT_EQ(kAll, record.flags) << HexNumber(flag);
     }
 }
 

@@ -23,6 +23,7 @@
 #include "platform/win32/program_start.h"
 #include "platform/win32/under_wine.h"
 #include "platform/win32/unique_resource.h"
+#include "platform/win32/wide_text.h"
 #include "tests/helper/helper_object_support.h"
 #include "tests/platform/test_folder.h"
 #include "tools/native_host/calling_browser.h"
@@ -300,10 +301,6 @@ class TestPdfHandler {
     bool ok_ = false;
 };
 
-std::wstring Wide(const std::u16string& text) {
-    return std::wstring(text.begin(), text.end());
-}
-
 std::string ReadAll(const std::wstring& path) {
     Platform::unique_hfile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -320,21 +317,22 @@ std::string ReadAll(const std::wstring& path) {
 
 TEST(OpenPdfTest, OnlyAnExistingPdfFileReachesTheShell) {
     Testing::TestFolder folder;
-    const std::wstring marker = Wide(folder.Join(u"opened.txt"));
+    const std::wstring marker = Platform::ToWide(folder.Join(u"opened.txt"));
     TestPdfHandler handler(marker);
     if (!handler.ok()) {
         GTEST_SKIP() << "no PDF handler can be registered here";
     }
-    const std::wstring pdf = Wide(folder.WriteFile(u"Report.PDF", "%PDF-1.4\n"));
-    const std::wstring text = Wide(folder.WriteFile(u"notes.txt", "text"));
-    const std::wstring other = Wide(folder.WriteFile(u"report.pdfx", "x"));
-    ASSERT_TRUE(::CreateDirectoryW(Wide(folder.Join(u"folder.pdf")).c_str(), nullptr));
+    const std::wstring pdf = Platform::ToWide(folder.WriteFile(u"Report.PDF", "%PDF-1.4\n"));
+    const std::wstring text = Platform::ToWide(folder.WriteFile(u"notes.txt", "text"));
+    const std::wstring other = Platform::ToWide(folder.WriteFile(u"report.pdfx", "x"));
+    ASSERT_TRUE(::CreateDirectoryW(Platform::ToWide(folder.Join(u"folder.pdf")).c_str(), nullptr));
 
     Helper helper;
     // Not files, not PDF files, or not there: ignored, still S_OK.
-    for (const std::wstring& ignored : {Wide(folder.Join(u"missing.pdf")), Wide(folder.Join(u"folder.pdf")),
-                                        text, other, std::wstring(L"http://example.invalid/a.pdf"),
-                                        std::wstring(L".pdf"), std::wstring(L"file:///" + pdf)}) {
+    for (const std::wstring& ignored :
+         {Platform::ToWide(folder.Join(u"missing.pdf")), Platform::ToWide(folder.Join(u"folder.pdf")), text,
+          other, std::wstring(L"http://example.invalid/a.pdf"), std::wstring(L".pdf"),
+          std::wstring(L"file:///" + pdf)}) {
         EXPECT_EQ(S_OK, helper->OpenPDF(Bstr(ignored).get())) << ignored;
     }
     EXPECT_EQ(S_OK, helper->OpenPDF(Bstr::Null().get()));

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/registry_view.h"
 #include "platform/win32/folder_security.h"
 #include "platform/win32/local_app_data.h"
+#include "platform/win32/registry_view.h"
 #include "platform/win32/registry_writer.h"
 #include "platform/win32/system_error.h"
 #include "platform/win32/unique_resource.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// The two registry views of a 64-bit Windows, named where keys are written (portable: the package's registry
+// The two registry views of a 64-bit Windows, named where keys are written (plain C++: the package's registry
 // data is written from the same table on the build machine).
 
 #include <cstdint>
