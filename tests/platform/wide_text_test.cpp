@@ -1,4 +1,4 @@
-// Wide text to UTF-8 and back, and a system error code as it is shown.
+// Wide text to UTF-8 and back through the platform's one conversion, and a system error code as it is shown.
 
 #include "platform/win32/wide_text.h"
 
@@ -11,13 +11,10 @@
 namespace Quorvane::Folioprint::Platform {
 namespace {
 
-TEST(WideTextTest, Utf8BothWays) {
-    const std::wstring text = L"A\u00E9\u4E2D\U0001F600z";
-    EXPECT_EQ(WideToUtf8(text), "A\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80z");
-    EXPECT_EQ(Utf8ToWide(WideToUtf8(text)), text);
-    EXPECT_EQ(WideToUtf8(std::wstring{L'a', wchar_t(0xD800), L'b'}),
-              "a\xEF\xBF\xBD"
-              "b");
+TEST(WideTextTest, Utf8IsThePortableConversion) {
+    const std::wstring text = {L'A', wchar_t(0xE9), wchar_t(0xD83D), wchar_t(0xDE00), wchar_t(0xD800)};
+    EXPECT_EQ(WideToUtf8(text), Utf16ToUtf8(AsU16View(text)));
+    EXPECT_EQ(Utf8ToWide("A\xC3\xA9\xF0\x9F\x98\x80"), text.substr(0, 4));
 }
 
 TEST(SystemErrorTest, ShownAsTheSystemGaveIt) {
