@@ -20,6 +20,7 @@
 #include "helper/setting_change_broadcast.h"
 #include "platform/device_path.h"
 #include "platform/files.h"
+#include "platform/win32/com_result.h"
 #include "platform/win32/registry_store.h"
 #include "platform/win32/wide_text.h"
 #include "settings/catalog/settings_folders.h"
@@ -166,7 +167,7 @@ HRESULT Czelk_AddonHelper::StartMMF() {
         }
         if (!settings_file_.empty()) {
             RewriteRecordField(record, kCommonMmfFlagSettingsFile,
-                               [&] { CopyToRecordField(record->settingsFile, settings_file_); });
+                               [&] { (void)CopyToRecordField(record->settingsFile, settings_file_); });
         }
         if (open_pdf_ != -1) {
             RewriteRecordField(record, kCommonMmfFlagOpenPdf, [&] {
@@ -174,8 +175,9 @@ HRESULT Czelk_AddonHelper::StartMMF() {
             });
         }
         if (!alternate_job_name_.empty()) {
-            RewriteRecordField(record, kCommonMmfFlagAlternateJobName,
-                               [&] { CopyToRecordField(record->alternateJobName, alternate_job_name_); });
+            RewriteRecordField(record, kCommonMmfFlagAlternateJobName, [&] {
+                (void)CopyToRecordField(record->alternateJobName, alternate_job_name_);
+            });
         }
         return S_OK;
     });
@@ -504,14 +506,10 @@ HRESULT Czelk_AddonHelper::EnsureTypeInfo(LCID lcid) {
         // Not registered: the type library embedded in this module (resource TYPELIB 1).
         wchar_t module[MAX_PATH + 1] = {};
         const DWORD length = ::GetModuleFileNameW(ThisModule(), module, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH) {
-            return TYPE_E_CANTLOADLIBRARY;
-        }
+        FOLIO_RETURN_HR_IF(TYPE_E_CANTLOADLIBRARY, length == 0 || length >= MAX_PATH);
         result = ::LoadTypeLibEx(module, REGKIND_NONE, library.put());
     }
-    if (FAILED(result)) {
-        return result;
-    }
+    FOLIO_RETURN_IF_FAILED(result);
     return library.get()->GetTypeInfoOfGuid(IID_Izelk_AddonHelper2, type_info_.put());
 }
 

@@ -26,31 +26,35 @@ void DebugOutCode(const char* format, unsigned long code) {
 
 }  // namespace
 
-bool FormCommonMmfName(const std::wstring& printer, const std::wstring& user, std::wstring* name) {
+Expected<std::wstring, SectionNameRefusal> FormCommonMmfName(const std::wstring& printer,
+                                                             const std::wstring& user) {
     std::wstring formed = kSectionPrefix + printer + L"_" + user;
-    if (formed.size() >= kSectionNameChars || formed.find(L'\0') != std::wstring::npos) {
-        return false;
+    if (formed.size() >= kSectionNameChars) {
+        return Unexpected{SectionNameRefusal::kTooLong};
     }
-    *name = std::move(formed);
-    return true;
+    if (formed.find(L'\0') != std::wstring::npos) {
+        return Unexpected{SectionNameRefusal::kEmbeddedZero};
+    }
+    return formed;
 }
 
-bool ReadCommonMmfUserName(std::wstring* user) {
+Expected<std::wstring, UserNameFailure> ReadCommonMmfUserName() {
     wchar_t buffer[kUserNameChars] = {};
     DWORD size = kUserNameChars;
-    if (!::GetUserNameW(buffer, &size) || buffer[0] == L'\0') {
-        return false;
+    if (!::GetUserNameW(buffer, &size)) {
+        return Unexpected{UserNameFailure::kUnreadable};
+    }
+    if (buffer[0] == L'\0') {
+        return Unexpected{UserNameFailure::kEmpty};
     }
     buffer[kUserNameChars - 1] = L'\0';
-    *user = buffer;
-    return true;
+    return std::wstring(buffer);
 }
 
-std::unique_ptr<unsigned char[]> BuildCommonMmfSecurity(size_t* size) {
-    *size = 0;
+Expected<std::vector<unsigned char>, SecurityFailure> BuildCommonMmfSecurity() {
     const std::wstring sid = Platform::CurrentUserSid();
     if (sid.empty()) {
-        return nullptr;
+        return Unexpected{SecurityFailure::kNoUser};
     }
     // Generic all for the user and LocalSystem; nobody else. Low label, no write-up.
     const std::wstring sddl = L"D:(A;;GA;;;" + sid + L")(A;;GA;;;SY)S:(ML;;NW;;;LW)";
@@ -58,26 +62,24 @@ std::unique_ptr<unsigned char[]> BuildCommonMmfSecurity(size_t* size) {
     ULONG converted_size = 0;
     if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &converted,
                                                                 &converted_size)) {
-        return nullptr;
+        return Unexpected{SecurityFailure::kNotConverted};
     }
     unique_hlocal owner(converted);
     const DWORD length = ::GetSecurityDescriptorLength(converted);
     if (length == 0 || length > converted_size) {
-        return nullptr;
+        return Unexpected{SecurityFailure::kUnusableBytes};
     }
-    auto buffer = std::make_unique<unsigned char[]>(length);  // zero-filled
-    std::memcpy(buffer.get(), converted, length);
-    *size = length;
-    return buffer;
+    const auto* bytes = static_cast<const unsigned char*>(converted);
+    return std::vector<unsigned char>(bytes, bytes + length);
 }
 
-bool CopyToRecordField(wchar_t (&field)[kCommonMmfTextChars], const std::wstring& text) {
+FieldCopy CopyToRecordField(wchar_t (&field)[kCommonMmfTextChars], const std::wstring& text) {
     if (text.size() >= kCommonMmfTextChars) {
-        return false;
+        return FieldCopy::kTooLong;
     }
     std::wmemset(field, L'\0', kCommonMmfTextChars);
     std::wmemcpy(field, text.data(), text.size());
-    return true;
+    return FieldCopy::kCopied;
 }
 
 std::wstring RecordFieldText(const wchar_t (&field)[kCommonMmfTextChars]) {
@@ -93,12 +95,11 @@ void InitCommonMmf(ZELK_COMMON_MMF* record) {
 }
 
 JobRecordSection OpenJobRecordSection(const wchar_t* name) {
-    size_t descriptor_size = 0;
-    const std::unique_ptr<unsigned char[]> descriptor = BuildCommonMmfSecurity(&descriptor_size);
+    auto descriptor = BuildCommonMmfSecurity();
     if (!descriptor) {
         ::OutputDebugStringA("failed:SecurityDescriptr@MMF::init");
     }
-    SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor.get(), TRUE};
+    SECURITY_ATTRIBUTES attributes{sizeof(attributes), descriptor ? descriptor->data() : nullptr, TRUE};
     JobRecordSection section = JobRecordSection::Open(name, &attributes);
     switch (section.outcome()) {
         case JobRecordSection::Outcome::kNotCreated:
@@ -122,12 +123,15 @@ JobRecordHolder::JobRecordHolder(const std::wstring& printer, bool open) {
     if (!open) {
         return;
     }
-    std::wstring user;
-    std::wstring name;
-    if (!ReadCommonMmfUserName(&user) || !FormCommonMmfName(printer, user, &name)) {
+    const auto user = ReadCommonMmfUserName();
+    if (!user) {
         return;
     }
-    section_ = OpenJobRecordSection(name.c_str());
+    const auto name = FormCommonMmfName(printer, *user);
+    if (!name) {
+        return;
+    }
+    section_ = OpenJobRecordSection(name->c_str());
     ZELK_COMMON_MMF* view = section_.get();
     if (!view) {
         return;  // the holder stays, without a record

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "base/expected.h"
 #include "platform/win32/shared_section.h"
 #include "platform/win32/unique_resource.h"
 
@@ -24,9 +26,9 @@ inline constexpr size_t kCommonMmfTextChars = 260;  // each text field, terminat
 struct ZELK_COMMON_MMF {
     uint32_t version;                               // 0x000
     uint32_t flags;                                 // 0x004
-    wchar_t driver_008[260];                        // 0x008
+    wchar_t driver_008[kCommonMmfTextChars];        // 0x008
     wchar_t settingsFile[kCommonMmfTextChars];      // 0x210
-    wchar_t driver_418[260];                        // 0x418
+    wchar_t driver_418[kCommonMmfTextChars];        // 0x418
     uint32_t driver_620;                            // 0x620
     wchar_t driver_624[200];                        // 0x624
     uint32_t printFinished;                         // 0x7B4, non-zero once the driver is done
@@ -36,9 +38,9 @@ struct ZELK_COMMON_MMF {
     uint64_t driver_7E8;                            // 0x7E8
     uint32_t driver_7F0;                            // 0x7F0
     int32_t openPdf;                                // 0x7F4: -1 not given, 0 no, 1 yes
-    wchar_t driver_7F8[260];                        // 0x7F8
-    wchar_t driver_A00[260];                        // 0xA00
-    wchar_t driver_C08[260];                        // 0xC08
+    wchar_t driver_7F8[kCommonMmfTextChars];        // 0x7F8
+    wchar_t driver_A00[kCommonMmfTextChars];        // 0xA00
+    wchar_t driver_C08[kCommonMmfTextChars];        // 0xC08
     wchar_t alternateJobName[kCommonMmfTextChars];  // 0xE10
 };
 
@@ -68,21 +70,42 @@ namespace Quorvane::Folioprint {
 // The printer whose record is used when the selector names none.
 inline constexpr wchar_t kDefaultPrinterName[] = L"Quorvane Folioprint 7.5";
 
-// The section name for a printer and a user; the driver forms it the same way. False when it would not
-// fit its 260-character buffer (more than 259 characters).
-bool FormCommonMmfName(const std::wstring& printer, const std::wstring& user, std::wstring* name);
+enum class SectionNameRefusal : uint8_t {
+    kTooLong,       // more than the name buffer's 259 characters
+    kEmbeddedZero,  // the driver's name would end early
+};
 
-// The user name as the section name uses it (read into 100 characters); false when it cannot be read.
-bool ReadCommonMmfUserName(std::wstring* user);
+// The section name for a printer and a user; the driver forms it the same way, in a 260-character buffer.
+[[nodiscard]] Expected<std::wstring, SectionNameRefusal> FormCommonMmfName(const std::wstring& printer,
+                                                                           const std::wstring& user);
+
+enum class UserNameFailure : uint8_t {
+    kUnreadable,  // the system did not give it (for one, longer than the 100 characters read)
+    kEmpty,
+};
+
+// The user name as the section name uses it (read into 100 characters).
+[[nodiscard]] Expected<std::wstring, UserNameFailure> ReadCommonMmfUserName();
+
+enum class SecurityFailure : uint8_t {
+    kNoUser,         // the current user's SID is unknown
+    kNotConverted,   // the system did not build the descriptor
+    kUnusableBytes,  // it answered a descriptor whose length does not fit what it gave
+};
 
 // The section's security descriptor, self-relative: full access for the current user and LocalSystem
 // only, and a low mandatory label (no write-up) so that the driver's code in a low-integrity process can
-// still open it. Empty when it cannot be built.
-std::unique_ptr<unsigned char[]> BuildCommonMmfSecurity(size_t* size);
+// still open it.
+[[nodiscard]] Expected<std::vector<unsigned char>, SecurityFailure> BuildCommonMmfSecurity();
+
+enum class [[nodiscard]] FieldCopy : uint8_t{
+    kCopied,
+    kTooLong,  // the field is untouched
+};
 
 // Copies `text` (without embedded zeros) into a text field of 260 characters with its terminating zero and
-// zero-fills the rest. False, and the field untouched, when it does not fit.
-bool CopyToRecordField(wchar_t (&field)[kCommonMmfTextChars], const std::wstring& text);
+// zero-fills the rest.
+FieldCopy CopyToRecordField(wchar_t (&field)[kCommonMmfTextChars], const std::wstring& text);
 
 // Rewrites one of the helper's fields: its flag is cleared, `write` fills the field, and the flag is set
 // again, so that a driver polling the record never sees the flag over an empty or half-written field, even

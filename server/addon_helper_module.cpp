@@ -3,6 +3,7 @@
 #include "server/addon_helper_module.h"
 
 #include "platform/win32/com_apartment.h"
+#include "platform/win32/com_result.h"
 #include "platform/win32/program_path.h"
 
 #include <objbase.h>
@@ -130,10 +131,7 @@ int ServerModule::WinMain(const wchar_t* arguments) {
 
 HRESULT ServerModule::Run() {
     ClassRegistration registration;
-    const HRESULT registered = registration.Register(&factory_);
-    if (FAILED(registered)) {
-        return registered;
-    }
+    FOLIO_RETURN_IF_FAILED(registration.Register(&factory_));
 
     const MessageWindow window(&ShutdownWindowProcedure, this);
     shutdown_window_ = window.get();
@@ -142,9 +140,7 @@ HRESULT ServerModule::Run() {
     if (shutdown_event_ && shutdown_window_) {
         monitor.reset(::CreateThread(nullptr, 0, &MonitorShutdown, this, 0, nullptr));
     }
-    if (!monitor) {
-        return E_FAIL;
-    }
+    FOLIO_RETURN_HR_IF(E_FAIL, !monitor);
 
     const HRESULT resumed = ::CoResumeClassObjects();
     if (FAILED(resumed)) {

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <string_view>
 
+#include "platform/win32/com_result.h"
+#include "platform/win32/registry_writer.h"
 #include "platform/win32/unique_resource.h"
 #include "server/registration_table.h"
 
@@ -22,7 +24,6 @@ namespace Quorvane::Folioprint::Server {
 namespace {
 
 using Platform::unique_com;
-using Platform::unique_hkey;
 
 using Hive = RegistryHive;
 using Step = RegistrationStep;
@@ -52,10 +53,6 @@ std::wstring PathOf(const Root& root, const Entry& entry) {
     return std::wstring(root.prefix) + std::wstring(entry.key);
 }
 
-REGSAM AccessOf(RegistryView view) {
-    return view == RegistryView::k64Bit ? KEY_WOW64_64KEY : KEY_WOW64_32KEY;
-}
-
 std::wstring Expand(std::wstring_view text, const std::wstring& module_path) {
     if (text == kModuleText) {
         return L"\"" + module_path + L"\"";
@@ -66,63 +63,33 @@ std::wstring Expand(std::wstring_view text, const std::wstring& module_path) {
     return std::wstring(text);
 }
 
-HRESULT FromStatus(LSTATUS status) {
-    return HRESULT_FROM_WIN32(static_cast<DWORD>(status));
-}
-
-// Removing what is already gone succeeds.
-HRESULT FromRemovalStatus(LSTATUS status) {
-    return status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND ? S_OK : FromStatus(status);
-}
-
-HRESULT WriteText(HKEY key, const wchar_t* name, const std::wstring& text) {
-    return FromStatus(::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
-                                       static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))));
+HRESULT FromWritten(const Expected<void, Platform::SystemError>& written) {
+    return written ? S_OK : HRESULT_FROM_WIN32(written.error().code);
 }
 
 HRESULT WriteEntry(const Entry& entry, RegistryView view, RegistrationScope scope,
                    const std::wstring& module_path) {
     const Root root = RootOf(entry.hive, scope);
-    unique_hkey key;
-    const LSTATUS status =
-        ::RegCreateKeyExW(root.key, PathOf(root, entry).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                          KEY_SET_VALUE | AccessOf(view), nullptr, key.put(), nullptr);
-    if (status != ERROR_SUCCESS) {
-        return FromStatus(status);
+    const auto key = Platform::RegistryKeyWriter::Create(root.key, PathOf(root, entry), view);
+    if (!key) {
+        return HRESULT_FROM_WIN32(key.error().code);
     }
     if (entry.kind == Kind::kText) {
-        return WriteText(key.get(), entry.value_name, Expand(entry.text, module_path));
+        return FromWritten(key->WriteText(entry.value_name, Expand(entry.text, module_path)));
     }
     if (entry.kind == Kind::kNumber) {
-        return FromStatus(::RegSetValueExW(key.get(), entry.value_name, 0, REG_DWORD,
-                                           reinterpret_cast<const BYTE*>(&entry.number),
-                                           sizeof(entry.number)));
+        return FromWritten(key->WriteNumber(entry.value_name, entry.number));
     }
     return S_OK;
-}
-
-// A key with everything under it, in one view.
-HRESULT RemoveTree(HKEY root, const std::wstring& path, RegistryView view) {
-    unique_hkey key;
-    const LSTATUS status = ::RegOpenKeyExW(
-        root, path.c_str(), 0,
-        DELETE | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE | KEY_SET_VALUE | AccessOf(view), key.put());
-    if (status != ERROR_SUCCESS) {
-        return FromRemovalStatus(status);
-    }
-    const HRESULT result = FromRemovalStatus(::RegDeleteTreeW(key.get(), nullptr));
-    return FAILED(result) ? result
-                          : FromRemovalStatus(::RegDeleteKeyExW(root, path.c_str(), AccessOf(view), 0));
 }
 
 HRESULT RemoveEntry(const Entry& entry, RegistryView view, RegistrationScope scope) {
     const Root root = RootOf(entry.hive, scope);
     switch (entry.removal) {
         case Removal::kKey:
-            return FromRemovalStatus(
-                ::RegDeleteKeyExW(root.key, PathOf(root, entry).c_str(), AccessOf(view), 0));
+            return FromWritten(Platform::DeleteRegistryKey(root.key, PathOf(root, entry), view));
         case Removal::kTree:
-            return RemoveTree(root.key, PathOf(root, entry), view);
+            return FromWritten(Platform::DeleteRegistryTree(root.key, PathOf(root, entry), view));
         case Removal::kWithTree:
             break;
     }
@@ -136,13 +103,10 @@ HRESULT WriteStep(Step step, RegistrationScope scope, const std::wstring& module
         }
         for (const RegistryView view : ViewsOf(entry.hive)) {
             // A stale class or policy key loses whatever it held before it is written again.
-            HRESULT result = entry.removal == Removal::kTree ? RemoveEntry(entry, view, scope) : S_OK;
-            if (SUCCEEDED(result)) {
-                result = WriteEntry(entry, view, scope, module_path);
+            if (entry.removal == Removal::kTree) {
+                FOLIO_RETURN_IF_FAILED(RemoveEntry(entry, view, scope));
             }
-            if (FAILED(result)) {
-                return result;
-            }
+            FOLIO_RETURN_IF_FAILED(WriteEntry(entry, view, scope, module_path));
         }
     }
     return S_OK;
@@ -154,10 +118,7 @@ HRESULT RemoveStep(Step step, RegistrationScope scope) {
             continue;
         }
         for (const RegistryView view : ViewsOf(entry->hive)) {
-            const HRESULT result = RemoveEntry(*entry, view, scope);
-            if (FAILED(result)) {
-                return result;
-            }
+            FOLIO_RETURN_IF_FAILED(RemoveEntry(*entry, view, scope));
         }
     }
     return S_OK;
@@ -190,29 +151,29 @@ std::wstring LocaleText(LCID locale) {
     return text;
 }
 
+// The type library's keys are in the server's own view, the 64-bit one.
+constexpr auto kLibraryView = Platform::RegistryView::k64Bit;
+
 // The library is also entered for the neutral locale (see kNeutralLocale).
 HRESULT WriteNeutralLocaleEntry(const TLIBATTR& attributes, const TypeLibraryBuild& build,
                                 const std::wstring& build_path) {
-    unique_hkey key;
-    const LSTATUS status =
-        ::RegCreateKeyExW(HKEY_CLASSES_ROOT, PlatformKey(attributes, kNeutralLocale, build).c_str(), 0,
-                          nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr, key.put(), nullptr);
-    return status == ERROR_SUCCESS ? WriteText(key.get(), nullptr, build_path) : FromStatus(status);
+    const auto key = Platform::RegistryKeyWriter::Create(
+        HKEY_CLASSES_ROOT, PlatformKey(attributes, kNeutralLocale, build), kLibraryView);
+    return key ? FromWritten(key->WriteText(nullptr, build_path)) : HRESULT_FROM_WIN32(key.error().code);
 }
 
 // The neutral locale's entry of a build, and the locale's key once no build is left under it.
 void RemoveNeutralLocaleEntry(const TLIBATTR& attributes, const TypeLibraryBuild& build) {
     std::wstring key = PlatformKey(attributes, kNeutralLocale, build);
-    ::RegDeleteKeyW(HKEY_CLASSES_ROOT, key.c_str());
+    (void)Platform::DeleteRegistryKey(HKEY_CLASSES_ROOT, key, kLibraryView);
     key.resize(key.rfind(L'\\'));
-    ::RegDeleteKeyW(HKEY_CLASSES_ROOT, key.c_str());  // fails while another build is under it
+    // Fails while another build is under it.
+    (void)Platform::DeleteRegistryKey(HKEY_CLASSES_ROOT, key, kLibraryView);
 }
 
 bool Registered(const TLIBATTR& attributes, const TypeLibraryBuild& build) {
-    unique_hkey key;
-    return ::RegOpenKeyExW(HKEY_CLASSES_ROOT,
-                           PlatformKey(attributes, LocaleText(attributes.lcid), build).c_str(), 0, KEY_READ,
-                           key.put()) == ERROR_SUCCESS;
+    return Platform::RegistryKeyExists(
+        HKEY_CLASSES_ROOT, PlatformKey(attributes, LocaleText(attributes.lcid), build), kLibraryView);
 }
 
 std::wstring BuildPath(const std::wstring& module_path, const TypeLibraryBuild& build) {
@@ -223,18 +184,11 @@ HRESULT RegisterTypeLibrary(const std::wstring& module_path, RegistrationScope s
     for (const TypeLibraryBuild& build : kTypeLibraryBuilds) {
         std::wstring path = BuildPath(module_path, build);
         unique_com<ITypeLib> library;
-        HRESULT result = ::LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.put());
-        if (SUCCEEDED(result)) {
-            result = scope == RegistrationScope::kPerUser
-                         ? ::RegisterTypeLibForUser(library.get(), path.data(), nullptr)
-                         : ::RegisterTypeLib(library.get(), path.data(), nullptr);
-        }
-        if (SUCCEEDED(result)) {
-            result = WriteNeutralLocaleEntry(LibraryAttributes(library.get()), build, path);
-        }
-        if (FAILED(result)) {
-            return result;
-        }
+        FOLIO_RETURN_IF_FAILED(::LoadTypeLibEx(path.c_str(), REGKIND_NONE, library.put()));
+        FOLIO_RETURN_IF_FAILED(scope == RegistrationScope::kPerUser
+                                   ? ::RegisterTypeLibForUser(library.get(), path.data(), nullptr)
+                                   : ::RegisterTypeLib(library.get(), path.data(), nullptr));
+        FOLIO_RETURN_IF_FAILED(WriteNeutralLocaleEntry(LibraryAttributes(library.get()), build, path));
     }
     return S_OK;
 }
@@ -243,10 +197,8 @@ HRESULT UnregisterTypeLibrary(const std::wstring& module_path, RegistrationScope
     // The 32-bit build first: the library's shared keys go with the last build that is removed.
     for (auto build = kTypeLibraryBuilds.rbegin(); build != kTypeLibraryBuilds.rend(); ++build) {
         unique_com<ITypeLib> library;
-        HRESULT result = ::LoadTypeLibEx(BuildPath(module_path, *build).c_str(), REGKIND_NONE, library.put());
-        if (FAILED(result)) {
-            return result;
-        }
+        FOLIO_RETURN_IF_FAILED(
+            ::LoadTypeLibEx(BuildPath(module_path, *build).c_str(), REGKIND_NONE, library.put()));
         const TLIBATTR attributes = LibraryAttributes(library.get());
         // Ours, not RegisterTypeLib's: it goes first, so that the library's own keys go with the last build.
         RemoveNeutralLocaleEntry(attributes, *build);
@@ -254,15 +206,12 @@ HRESULT UnregisterTypeLibrary(const std::wstring& module_path, RegistrationScope
         if (!Registered(attributes, *build)) {
             continue;
         }
-        result =
+        FOLIO_RETURN_IF_FAILED(
             scope == RegistrationScope::kPerUser
                 ? ::UnRegisterTypeLibForUser(attributes.guid, attributes.wMajorVerNum,
                                              attributes.wMinorVerNum, attributes.lcid, attributes.syskind)
                 : ::UnRegisterTypeLib(attributes.guid, attributes.wMajorVerNum, attributes.wMinorVerNum,
-                                      attributes.lcid, attributes.syskind);
-        if (FAILED(result)) {
-            return result;
-        }
+                                      attributes.lcid, attributes.syskind));
     }
     return S_OK;
 }
@@ -270,25 +219,15 @@ HRESULT UnregisterTypeLibrary(const std::wstring& module_path, RegistrationScope
 }  // namespace
 
 HRESULT RegisterServer(const std::wstring& module_path, RegistrationScope scope) {
-    HRESULT result = WriteStep(Step::kAppId, scope, module_path);
-    if (SUCCEEDED(result)) {
-        result = WriteStep(Step::kClasses, scope, module_path);
-    }
-    if (SUCCEEDED(result)) {
-        result = RegisterTypeLibrary(module_path, scope);
-    }
-    return result;
+    FOLIO_RETURN_IF_FAILED(WriteStep(Step::kAppId, scope, module_path));
+    FOLIO_RETURN_IF_FAILED(WriteStep(Step::kClasses, scope, module_path));
+    return RegisterTypeLibrary(module_path, scope);
 }
 
 HRESULT UnregisterServer(const std::wstring& module_path, RegistrationScope scope) {
-    HRESULT result = RemoveStep(Step::kClasses, scope);
-    if (SUCCEEDED(result)) {
-        result = UnregisterTypeLibrary(module_path, scope);
-    }
-    if (SUCCEEDED(result)) {
-        result = RemoveStep(Step::kAppId, scope);
-    }
-    return result;
+    FOLIO_RETURN_IF_FAILED(RemoveStep(Step::kClasses, scope));
+    FOLIO_RETURN_IF_FAILED(UnregisterTypeLibrary(module_path, scope));
+    return RemoveStep(Step::kAppId, scope);
 }
 
 }  // namespace Quorvane::Folioprint::Server

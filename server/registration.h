@@ -1,6 +1,6 @@
 #pragma once
 
-// The server's registry entries and type library, written and removed with direct registry calls.
+// The server's registry entries and type library, written and removed in the views they belong to.
 
 #include <windows.h>
 

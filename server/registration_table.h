@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/win32/registry_view.h"
+
 namespace Quorvane::Folioprint::Server {
 
 // Where a key lives: the class keys, or the browser's elevation policy.
@@ -21,7 +23,7 @@ enum class RegistryKind { kText, kNumber, kKeyOnly };
 // The registry views of a 64-bit system. The class keys are read by the COM runtime for callers of either
 // width, but a browser whose tab processes are 32-bit reads the elevation policy from the 32-bit view of the
 // machine's software key: the policy is written in both views (in the user's hive they are one key).
-enum class RegistryView { k64Bit, k32Bit };
+using RegistryView = Platform::RegistryView;
 
 inline constexpr std::array<RegistryView, 1> kClassesViews = {RegistryView::k64Bit};
 inline constexpr std::array<RegistryView, 2> kElevationPolicyViews = {RegistryView::k64Bit,

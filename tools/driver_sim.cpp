@@ -13,7 +13,7 @@
 #include <utility>
 
 #include "helper/job_record.h"
-#include "platform/text.h"
+#include "platform/win32/wide_text.h"
 
 using namespace Quorvane::Folioprint;
 
@@ -47,9 +47,7 @@ constexpr char kUsage[] =
 
 constexpr std::wstring_view kFinishWith = L"--finish=";  // followed by the value to set
 
-std::string Utf8(const std::wstring& text) {
-    return Platform::Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(text.data()), text.size()));
-}
+using Platform::WideToUtf8;
 
 bool ParseNumber(const std::wstring& text, unsigned long* value) {
     if (text.empty()) {
@@ -68,9 +66,9 @@ bool ParseNumber(const std::wstring& text, unsigned long* value) {
 void Print(const ZELK_COMMON_MMF& record) {
     std::printf("version: %u\n", static_cast<unsigned>(record.version));
     std::printf("flags: 0x%08X\n", static_cast<unsigned>(record.flags));
-    std::printf("settings file: %s\n", Utf8(RecordFieldText(record.settingsFile)).c_str());
+    std::printf("settings file: %s\n", WideToUtf8(RecordFieldText(record.settingsFile)).c_str());
     std::printf("open pdf: %d\n", static_cast<int>(record.openPdf));
-    std::printf("alternate job name: %s\n", Utf8(RecordFieldText(record.alternateJobName)).c_str());
+    std::printf("alternate job name: %s\n", WideToUtf8(RecordFieldText(record.alternateJobName)).c_str());
     std::printf("print finished: %u\n", static_cast<unsigned>(record.printFinished));
     std::fflush(stdout);
 }
@@ -125,16 +123,20 @@ enum class ParseResult { kRun, kHelp, kBadArgument };
 // Opens (or creates) the record the options name, prints it, sets the print-finished field when asked
 // and prints it again after the hold; answers the exit code.
 int Run(Options options) {
-    if (options.printer.empty() || (options.user.empty() && !ReadCommonMmfUserName(&options.user))) {
+    if (options.user.empty()) {
+        options.user = ReadCommonMmfUserName().value_or(std::wstring());
+    }
+    if (options.printer.empty() || options.user.empty()) {
         std::fputs("driver-sim: no printer or user name\n", stderr);
         return kExitUsage;
     }
-    std::wstring name;
-    if (!FormCommonMmfName(options.printer, options.user, &name)) {
+    const auto formed = FormCommonMmfName(options.printer, options.user);
+    if (!formed) {
         std::fputs("driver-sim: the section name would be longer than 259 characters\n", stderr);
         return kExitUsage;
     }
-    std::printf("section: %s\n", Utf8(name).c_str());
+    const std::wstring& name = *formed;
+    std::printf("section: %s\n", WideToUtf8(name).c_str());
 
     Platform::unique_handle existing;  // held while the record is opened, so it cannot vanish meanwhile
     if (!options.create) {
@@ -181,7 +183,7 @@ int wmain(int argc, wchar_t** argv) {
             std::fputs(kUsage, stdout);
             return kExitOk;
         case ParseResult::kBadArgument:
-            std::fprintf(stderr, "driver-sim: bad argument: %s\n%s", Utf8(bad).c_str(), kUsage);
+            std::fprintf(stderr, "driver-sim: bad argument: %s\n%s", WideToUtf8(bad).c_str(), kUsage);
             return kExitUsage;
         case ParseResult::kRun:
             break;

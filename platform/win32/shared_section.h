@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "base/expected.h"
 #include "platform/win32/unique_resource.h"
 
 namespace Quorvane::Folioprint::Platform {
@@ -19,9 +20,18 @@ namespace Quorvane::Folioprint::Platform {
     return (attributes & SEC_COMMIT) != 0 && (attributes & kNotPlain) == 0 && size >= needed;
 }
 
-// The attributes and size the system keeps for a section (the basic class of the native section query),
-// or false when it does not tell.
-inline bool QuerySectionAttributes(HANDLE section, uint32_t* attributes, uint64_t* size) {
+// What the system keeps of a section (the basic class of the native section query).
+struct SectionAttributes {
+    uint32_t attributes;
+    uint64_t size;
+};
+
+enum class SectionQueryFailure : uint8_t {
+    kNoQuery,  // the system has no section query
+    kRefused,  // the query failed for this handle
+};
+
+[[nodiscard]] inline Expected<SectionAttributes, SectionQueryFailure> QuerySectionAttributes(HANDLE section) {
     struct SectionBasicInformation {
         void* base_address;
         ULONG attributes;
@@ -31,15 +41,15 @@ inline bool QuerySectionAttributes(HANDLE section, uint32_t* attributes, uint64_
     constexpr int kSectionBasicInformation = 0;
     static const auto query = reinterpret_cast<QuerySection>(
         reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQuerySection")));
+    if (query == nullptr) {
+        return Unexpected{SectionQueryFailure::kNoQuery};
+    }
     SectionBasicInformation information{};
     SIZE_T returned = 0;
-    if (query == nullptr ||
-        query(section, kSectionBasicInformation, &information, sizeof(information), &returned) < 0) {
-        return false;
+    if (query(section, kSectionBasicInformation, &information, sizeof(information), &returned) < 0) {
+        return Unexpected{SectionQueryFailure::kRefused};
     }
-    *attributes = information.attributes;
-    *size = static_cast<uint64_t>(information.size.QuadPart);
-    return true;
+    return SectionAttributes{information.attributes, static_cast<uint64_t>(information.size.QuadPart)};
 }
 
 template <typename T>
@@ -110,10 +120,8 @@ class SharedSection {
     // section's committed pages stay committed while it is mapped, so what is seen here holds for the view's
     // life.
     static bool IsPlainMemory(HANDLE section, void* view) {
-        uint32_t attributes = 0;
-        uint64_t size = 0;
-        if (!QuerySectionAttributes(section, &attributes, &size) ||
-            !IsPlainMemorySection(attributes, size, sizeof(T))) {
+        const auto told = QuerySectionAttributes(section);
+        if (!told || !IsPlainMemorySection(told->attributes, told->size, sizeof(T))) {
             return false;
         }
         auto* at = static_cast<unsigned char*>(view);

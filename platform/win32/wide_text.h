@@ -1,10 +1,13 @@
 #pragma once
 
 // UTF-16 text of the portable code (char16_t) as the wide text of the Windows API (wchar_t), and back:
-// both are 16-bit units on Windows, so the views share their storage and the copies are unit for unit.
+// both are 16-bit units on Windows, so the views share their storage and the copies are unit for unit. Also
+// wide text as UTF-8 and back, through the platform's one conversion (platform/text.h).
 
 #include <string>
 #include <string_view>
+
+#include "platform/text.h"
 
 namespace Quorvane::Folioprint::Platform {
 
@@ -34,6 +37,15 @@ inline std::u16string ToU16(std::wstring_view text) {
 // A zero-terminated wide text; empty for none.
 inline std::u16string FromWide(const wchar_t* text) {
     return text ? ToU16(text) : std::u16string();
+}
+
+// Wide text as UTF-8, for messages, JSON and files (an unpaired surrogate becomes U+FFFD).
+inline std::string WideToUtf8(std::wstring_view text) {
+    return Utf16ToUtf8(AsU16View(text));
+}
+
+inline std::wstring Utf8ToWide(std::string_view text) {
+    return ToWide(Utf8ToUtf16(text));
 }
 
 }  // namespace Quorvane::Folioprint::Platform

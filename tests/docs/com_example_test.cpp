@@ -13,9 +13,9 @@
 #include <string>
 
 #include "addon_helper.h"
-#include "platform/text.h"
 #include "platform/win32/com_apartment.h"
 #include "platform/win32/unique_resource.h"
+#include "platform/win32/wide_text.h"
 #include "settings/files/print_settings.h"
 #include "tests/platform/test_folder.h"
 #include "tests/server/server_process.h"
@@ -29,13 +29,7 @@ using Platform::unique_handle;
 using Platform::unique_hkey;
 using Clock = std::chrono::steady_clock;
 
-std::wstring Wide(const std::u16string& text) {
-    return std::wstring(text.begin(), text.end());
-}
-
-std::string Utf8(const std::wstring& text) {
-    return Platform::Utf16ToUtf8(std::u16string(text.begin(), text.end()));
-}
+using Platform::WideToUtf8;
 
 std::string ReadWhole(const std::wstring& path) {
     std::ifstream in(path.c_str(), std::ios::binary);
@@ -83,7 +77,7 @@ struct ExampleRun {
 void RunWithDriver(const wchar_t* driver_program, const wchar_t* options, ExampleRun* run) {
     // A product directory whose Settings folder holds office.ps4, the name the client asks for.
     TestFolder product;
-    const std::wstring product_dir = Wide(product.path());
+    const std::wstring product_dir = Platform::ToWide(product.path());
     ASSERT_TRUE(::CreateDirectoryW((product_dir + L"\\Settings").c_str(), nullptr));
     PrintSettings::PrintSettings office;
     office.impl().PSName = u"Office documents";
@@ -93,7 +87,7 @@ void RunWithDriver(const wchar_t* driver_program, const wchar_t* options, Exampl
     run->settings_path = product_dir + L"\\Settings\\office.ps4";
 
     TestFolder outputs;
-    const std::wstring client_output = Wide(outputs.Join(u"client.txt"));
+    const std::wstring client_output = Platform::ToWide(outputs.Join(u"client.txt"));
     std::wstring driver_output;
     const unique_handle client = StartProgram(
         L"\"" + BesideTestProgram(L"com_client.exe") + L"\" \"" + product_dir + L"\\Settings\" office",
@@ -106,10 +100,11 @@ void RunWithDriver(const wchar_t* driver_program, const wchar_t* options, Exampl
     const std::wstring driver_command = L"\"" + ServerProgram(driver_program) + L"\" " + options;
     for (const Clock::time_point start = Clock::now(); Clock::now() - start < std::chrono::seconds(90);) {
         // A file per run: a run that just ended may still hold its own for a moment.
-        driver_output = Wide(outputs.Join(u"driver-" + std::u16string(1, u'a' + attempts++ % 26) + u".txt"));
+        driver_output =
+            Platform::ToWide(outputs.Join(u"driver-" + std::u16string(1, u'a' + attempts++ % 26) + u".txt"));
         const unique_handle started = StartProgram(driver_command, driver_output);
         ASSERT_TRUE(started) << "the driver's side cannot be started: error " << ::GetLastError();
-        driver = WaitForExit(started.get(), 30000);
+        driver = WaitForExit(started.get(), kShortRunBoundMs);
         if (driver != DWORD{3} || ::WaitForSingleObject(client.get(), 0) == WAIT_OBJECT_0) {
             break;  // 3: no record yet
         }
@@ -118,13 +113,13 @@ void RunWithDriver(const wchar_t* driver_program, const wchar_t* options, Exampl
     run->driver = ReadWhole(driver_output);
     EXPECT_EQ(driver, DWORD{0}) << run->driver;
 
-    const std::optional<DWORD> code = WaitForExit(client.get(), 60000);
+    const std::optional<DWORD> code = WaitForExit(client.get(), kProgramBoundMs);
     run->client = ReadWhole(client_output);
     EXPECT_EQ(code, DWORD{0}) << run->client;
-    EXPECT_EQ(run->client, "settings file: Office documents (" + Utf8(run->settings_path) +
+    EXPECT_EQ(run->client, "settings file: Office documents (" + WideToUtf8(run->settings_path) +
                                ")\n"
                                "settings: " +
-                               Utf8(run->settings_path) +
+                               WideToUtf8(run->settings_path) +
                                "\n"
                                "printing\n"
                                "finished\n");
@@ -135,7 +130,7 @@ TEST_F(ComExampleTest, ListsResolvesPublishesAndWaitsForTheDriver) {
     RunWithDriver(L"driver-sim.exe", L"--no-create --finish", &run);
     // What the client published, as the driver read it.
     EXPECT_NE(run.driver.find("flags: 0x01001002\n"), std::string::npos) << run.driver;
-    EXPECT_NE(run.driver.find("settings file: " + Utf8(run.settings_path) + "\n"), std::string::npos)
+    EXPECT_NE(run.driver.find("settings file: " + WideToUtf8(run.settings_path) + "\n"), std::string::npos)
         << run.driver;
     EXPECT_NE(run.driver.find("open pdf: 0\n"), std::string::npos) << run.driver;
     EXPECT_NE(run.driver.find("alternate job name: Quarterly report\n"), std::string::npos) << run.driver;
@@ -149,12 +144,12 @@ TEST_F(ComExampleTest, TheCDriverExampleReadsTheRecordAndFinishesTheJob) {
     wchar_t user[100];
     DWORD user_chars = 100;
     ASSERT_TRUE(::GetUserNameW(user, &user_chars));
-    EXPECT_EQ(run.driver, "record: zelk_common_mmf_s23rewsd_Quorvane Folioprint 7.5_" + Utf8(user) +
+    EXPECT_EQ(run.driver, "record: zelk_common_mmf_s23rewsd_Quorvane Folioprint 7.5_" + WideToUtf8(user) +
                               "\n"
                               "version: 605\n"
                               "flags: 0x01001002\n"
                               "settings file: " +
-                              Utf8(run.settings_path) +
+                              WideToUtf8(run.settings_path) +
                               "\n"
                               "open pdf: no\n"
                               "alternate job name: Quarterly report\n"

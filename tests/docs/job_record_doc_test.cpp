@@ -143,9 +143,9 @@ TEST_F(JobRecordDocTest, FlagsTableIsTheHelpersFlags) {
 
 TEST_F(JobRecordDocTest, VersionAndSectionNameExampleAreTheCodes) {
     EXPECT_NE(document_.find("version " + std::to_string(kCommonMmfVersion)), std::string::npos);
-    std::wstring name;
-    ASSERT_TRUE(FormCommonMmfName(L"PrinterX", L"bob", &name));
-    const std::string narrow(name.begin(), name.end());
+    const auto name = FormCommonMmfName(L"PrinterX", L"bob");
+    ASSERT_TRUE(name);
+    const std::string narrow(name->begin(), name->end());
     EXPECT_NE(document_.find("`" + narrow + "`"), std::string::npos) << narrow << " is not in the document";
 }
 

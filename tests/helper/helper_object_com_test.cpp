@@ -167,8 +167,8 @@ TEST(HelperComTest, ReleasingTheObjectClosesAnOpenRecordAsEndMMFDoes) {
     helper.Reset();
     EXPECT_TRUE(DebugOutput::ContainsInOrder(
         {L"Czelk_AddonHelper::~Czelk_AddonHelper", L"Czelk_AddonHelper::EndMMF"}));
-    std::wstring name;
-    ASSERT_TRUE(Quorvane::Folioprint::FormCommonMmfName(Quorvane::Folioprint::kDefaultPrinterName, UserName(),
-                                                        &name));
-    EXPECT_EQ(nullptr, ::OpenFileMappingW(FILE_MAP_READ, FALSE, name.c_str()));  // the section is gone
+    const auto name =
+        Quorvane::Folioprint::FormCommonMmfName(Quorvane::Folioprint::kDefaultPrinterName, UserName());
+    ASSERT_TRUE(name);
+    EXPECT_EQ(nullptr, ::OpenFileMappingW(FILE_MAP_READ, FALSE, name->c_str()));  // the section is gone
 }

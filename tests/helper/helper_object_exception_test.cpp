@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "base/hex_text.h"
 #include "tests/helper/helper_object_support.h"
 #include "tests/platform/test_folder.h"
 
@@ -76,7 +77,7 @@ void FaultEveryAllocation(const char* what, const std::function<HRESULT()>& call
         }
         g_allocations_until_fault = 0;
         ASSERT_FALSE(escaped) << "an exception left the operation";
-        EXPECT_TRUE(IsOkOrFalse(result)) << std::hex << result;
+        EXPECT_TRUE(IsOkOrFalse(result)) << Quorvane::Folioprint::HexNumber(result, 8);
         if (!g_fault_thrown) {
             return;
         }

@@ -12,7 +12,9 @@
 #include <cwchar>
 #include <string>
 
+#include "base/hex_text.h"
 #include "platform/win32/program_path.h"
+#include "platform/win32/program_start.h"
 #include "platform/win32/unique_resource.h"
 #include "tests/helper/helper_object_support.h"
 #include "tests/platform/test_folder.h"
@@ -25,9 +27,9 @@ namespace {
 constexpr uint32_t kFlags = kCommonMmfFlagSettingsFile | kCommonMmfFlagOpenPdf;
 
 std::wstring SectionName(const std::wstring& printer = kDefaultPrinterName) {
-    std::wstring name;
-    EXPECT_TRUE(FormCommonMmfName(printer, UserName(), &name));
-    return name;
+    const auto name = FormCommonMmfName(printer, UserName());
+    EXPECT_TRUE(name);
+    return name.value_or(std::wstring());
 }
 
 // The test's own view of the record, as the driver would open it.
@@ -61,14 +63,19 @@ SHORT PrintFinished(Helper& helper, HRESULT expected) {
 }  // namespace
 
 TEST(JobRecordTest, SectionNameJoinsPrinterAndUser) {
-    std::wstring name;
-    ASSERT_TRUE(FormCommonMmfName(L"PrinterX", L"bob", &name));
-    EXPECT_EQ(L"zelk_common_mmf_s23rewsd_PrinterX_bob", name);
+    const auto name = FormCommonMmfName(L"PrinterX", L"bob");
+    ASSERT_TRUE(name);
+    EXPECT_EQ(L"zelk_common_mmf_s23rewsd_PrinterX_bob", *name);
     // 25 + 1 characters around the two names; the name holds at most 259, and no zero.
-    EXPECT_TRUE(FormCommonMmfName(std::wstring(230, L'p'), L"bob", &name));
-    EXPECT_EQ(259u, name.size());
-    EXPECT_FALSE(FormCommonMmfName(std::wstring(231, L'p'), L"bob", &name));
-    EXPECT_FALSE(FormCommonMmfName(L"PrinterX", std::wstring(L"b\0b", 3), &name));
+    const auto longest = FormCommonMmfName(std::wstring(230, L'p'), L"bob");
+    ASSERT_TRUE(longest);
+    EXPECT_EQ(259u, longest->size());
+    const auto too_long = FormCommonMmfName(std::wstring(231, L'p'), L"bob");
+    ASSERT_FALSE(too_long);
+    EXPECT_EQ(too_long.error(), SectionNameRefusal::kTooLong);
+    const auto with_zero = FormCommonMmfName(L"PrinterX", std::wstring(L"b\0b", 3));
+    ASSERT_FALSE(with_zero);
+    EXPECT_EQ(with_zero.error(), SectionNameRefusal::kEmbeddedZero);
 }
 
 TEST(JobRecordTest, NewRecordHoldsItsInitialValues) {
@@ -155,7 +162,7 @@ TEST(JobRecordTest, RecordTheDriverMadeFirstKeepsEveryFieldTheHelperDoesNotWrite
     };
     for (size_t offset = 0; offset < sizeof(ZELK_COMMON_MMF); ++offset) {
         if (!written(offset)) {
-            ASSERT_EQ(was[offset], now[offset]) << "offset 0x" << std::hex << offset;
+            ASSERT_EQ(was[offset], now[offset]) << "offset " << HexNumber(static_cast<uint32_t>(offset));
         }
     }
 }
@@ -253,14 +260,14 @@ TEST(JobRecordTest, ValuesThatDoNotFitPublishNothing) {
 }
 
 TEST(JobRecordTest, SectionIsOpenOnlyToItsUserAndSystemAndLabelledLow) {
-    size_t size = 0;
-    const std::unique_ptr<unsigned char[]> built = BuildCommonMmfSecurity(&size);
-    ASSERT_NE(nullptr, built);
+    auto security = BuildCommonMmfSecurity();
+    ASSERT_TRUE(security);
+    void* const built = security->data();
     // The label: low integrity, no write-up.
     BOOL present = FALSE;
     BOOL defaulted = TRUE;
     PACL sacl = nullptr;
-    ASSERT_TRUE(::GetSecurityDescriptorSacl(built.get(), &present, &sacl, &defaulted));
+    ASSERT_TRUE(::GetSecurityDescriptorSacl(built, &present, &sacl, &defaulted));
     ASSERT_TRUE(present);
     ASSERT_NE(nullptr, sacl);
     ASSERT_EQ(1u, sacl->AceCount);
@@ -304,7 +311,7 @@ TEST(JobRecordTest, SectionIsOpenOnlyToItsUserAndSystemAndLabelledLow) {
         // Full access, as given or as the system maps it for sections.
         EXPECT_TRUE(ace->Mask == GENERIC_ALL ||
                     (ace->Mask & SECTION_ALL_ACCESS) == static_cast<DWORD>(SECTION_ALL_ACCESS))
-            << std::hex << ace->Mask;
+            << HexNumber(ace->Mask);
     }
 }
 
@@ -498,11 +505,11 @@ TEST(JobRecordTest, AFieldIsRewrittenOnlyWhileItsFlagIsClear) {
         record.flags = kAll;
         bool written = false;
         RewriteRecordField(&record, flag, [&] {
-            EXPECT_EQ(kAll & ~flag, record.flags) << std::hex << flag;
+            EXPECT_EQ(kAll & ~flag, record.flags) << HexNumber(flag);
             written = true;
         });
         EXPECT_TRUE(written);
-        EXPECT_EQ(kAll, record.flags) << std::hex << flag;
+        EXPECT_EQ(kAll, record.flags) << HexNumber(flag);
     }
 }
 
@@ -526,6 +533,8 @@ TEST(JobRecordTest, ADevicePathIsNotPublishedAsTheSettingsFile) {
 
 namespace {
 
+constexpr DWORD kDriverSimBoundMs = 30000;  // driver-sim opens, prints and marks the record
+
 struct SimRun {
     DWORD exit_code = 0xFFFFFFFF;
     std::string output;
@@ -545,22 +554,11 @@ SimRun DriverSim(const std::wstring& arguments) {
     if (!file) {
         return run;
     }
-    std::wstring command = L"\"" + Platform::ThisProgramFolder() + L"driver-sim.exe\" " + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = file.get();
-    startup.hStdError = file.get();
-    PROCESS_INFORMATION process{};
-    if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                         &process)) {
-        Platform::unique_handle thread(process.hThread);
-        Platform::unique_handle child(process.hProcess);
-        if (::WaitForSingleObject(child.get(), 30000) == WAIT_OBJECT_0) {
-            ::GetExitCodeProcess(child.get(), &run.exit_code);
-        } else {
-            ::TerminateProcess(child.get(), 1);
-        }
+    const auto child =
+        Platform::StartProgram(L"\"" + Platform::ThisProgramFolder() + L"driver-sim.exe\" " + arguments,
+                               {.handles = Platform::StandardHandles{nullptr, file.get(), file.get()}});
+    if (child) {
+        run.exit_code = Platform::WaitForExitOrEnd(child->get(), kDriverSimBoundMs).value_or(run.exit_code);
     }
     file.reset();
     Platform::unique_hfile in(::CreateFileW(out, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,

@@ -8,6 +8,7 @@
 #include "helper/pdf_shell.h"
 #include "platform/files.h"
 #include "platform/win32/unique_resource.h"
+#include "platform/win32/wide_text.h"
 #include "settings/catalog/product_dir.h"
 #include "tests/helper/helper_object_support.h"
 #include "tests/platform/test_folder.h"
@@ -19,10 +20,6 @@ namespace {
 
 // A settings file by its first word (0x20003).
 const std::string kSettingsHeader("\x03\x00\x02\x00\x00\x00\x00\x00", 8);
-
-std::wstring Wide(const std::u16string& text) {
-    return std::wstring(text.begin(), text.end());
-}
 
 // Paths of any length are made through the long form.
 std::wstring LongForm(const std::wstring& path) {
@@ -111,9 +108,9 @@ class ShellLaunches {
 // resolution is shown with the forms it does resolve.)
 TEST(OpenPdfTest, TheShellGetsThePathOfTheHeldFileNotTheCallersText) {
     const Testing::TestFolder folder;
-    const std::wstring base = Wide(folder.path());
+    const std::wstring base = Platform::ToWide(folder.path());
     ASSERT_TRUE(MakeFolder(base + L"\\sub"));
-    const std::wstring file = Wide(folder.WriteFile(u"Quarterly Report.pdf", "%PDF-1.4\n"));
+    const std::wstring file = Platform::ToWide(folder.WriteFile(u"Quarterly Report.pdf", "%PDF-1.4\n"));
     wchar_t short_form[MAX_PATH] = {};
     const DWORD short_length = ::GetShortPathNameW(file.c_str(), short_form, MAX_PATH);
     ASSERT_TRUE(short_length > 0 && short_length < MAX_PATH);
@@ -135,7 +132,7 @@ TEST(OpenPdfTest, TheShellGetsThePathOfTheHeldFileNotTheCallersText) {
 // reached through a shorter text (its short name).
 TEST(PathLimitsTest, OpenPDFServes259UnitsAndRefuses260) {
     const Testing::TestFolder folder;
-    const std::wstring base = Wide(folder.path()) + L"\\";
+    const std::wstring base = Platform::ToWide(folder.path()) + L"\\";
     LongPaths paths;
     const std::wstring inside = paths.File(PathOfLength(base, 259, L".pdf", L'i'), "%PDF-1.4\n");
     const std::wstring outside = paths.File(PathOfLength(base, 260, L".pdf", L'o'), "%PDF-1.4\n");
@@ -155,7 +152,7 @@ TEST(PathLimitsTest, OpenPDFServes259UnitsAndRefuses260) {
 // NP2FP takes a full path of up to 259 units; 260 is "not found", the input handed back.
 TEST(PathLimitsTest, NP2FPServesAFullPathOf259UnitsAndRefuses260) {
     const Testing::TestFolder folder;
-    const std::wstring base = Wide(folder.path()) + L"\\";
+    const std::wstring base = Platform::ToWide(folder.path()) + L"\\";
     LongPaths paths;
     const std::wstring inside = paths.File(PathOfLength(base, 259, L".ps4", L'i'), kSettingsHeader);
     const std::wstring outside = paths.File(PathOfLength(base, 260, L".ps4", L'o'), kSettingsHeader);
@@ -196,7 +193,7 @@ TEST(PathLimitsTest, NP2FPFindsANameWhosePathHas259UnitsNot260) {
 // units is searched, one of 256 is not, whatever it holds.
 TEST(PathLimitsTest, PSFindFirstSearchesAFolderOf255UnitsNot256) {
     const Testing::TestFolder folder;
-    const std::wstring base = Wide(folder.path()) + L"\\";
+    const std::wstring base = Platform::ToWide(folder.path()) + L"\\";
     LongPaths paths;
     const std::wstring inside = paths.Folder(PathOfLength(base, 255, L"", L'i'));
     const std::wstring outside = paths.Folder(PathOfLength(base, 256, L"", L'o'));
@@ -221,7 +218,7 @@ TEST(PathLimitsTest, PSFindFirstSearchesAFolderOf255UnitsNot256) {
 // Each file found must have a path of up to 259 units: one of 260 in the same folder is passed over.
 TEST(PathLimitsTest, PSFindFirstListsACandidateOf259UnitsNot260) {
     const Testing::TestFolder folder;
-    const std::wstring base = Wide(folder.path()) + L"\\";
+    const std::wstring base = Platform::ToWide(folder.path()) + L"\\";
     LongPaths paths;
     const std::wstring inside = paths.File(PathOfLength(base, 259, L".ps4", L'i'), kSettingsHeader);
     paths.File(PathOfLength(base, 260, L".ps4", L'o'), kSettingsHeader);

@@ -20,8 +20,10 @@
 #include "helper/server_lock.h"
 #include "helper/setting_change_broadcast.h"
 #include "platform/win32/processes.h"
+#include "platform/win32/program_start.h"
 #include "platform/win32/under_wine.h"
 #include "platform/win32/unique_resource.h"
+#include "platform/win32/wide_text.h"
 #include "tests/helper/helper_object_support.h"
 #include "tests/platform/test_folder.h"
 #include "tools/native_host/calling_browser.h"
@@ -236,9 +238,9 @@ TEST(PrintersTest, SelectPrinterDecidesWhichRecordStartMMFOpens) {
     }
     ASSERT_EQ(S_OK, helper->SelectPrinter(Bstr(printer.name()).get()));
     ASSERT_EQ(S_OK, helper->StartMMF());
-    std::wstring name;
-    ASSERT_TRUE(FormCommonMmfName(printer.name(), UserName(), &name));
-    Platform::unique_handle section(::OpenFileMappingW(FILE_MAP_READ, FALSE, name.c_str()));
+    const auto name = FormCommonMmfName(printer.name(), UserName());
+    ASSERT_TRUE(name);
+    Platform::unique_handle section(::OpenFileMappingW(FILE_MAP_READ, FALSE, name->c_str()));
     EXPECT_TRUE(section);
 }
 
@@ -299,10 +301,6 @@ class TestPdfHandler {
     bool ok_ = false;
 };
 
-std::wstring Wide(const std::u16string& text) {
-    return std::wstring(text.begin(), text.end());
-}
-
 std::string ReadAll(const std::wstring& path) {
     Platform::unique_hfile file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -319,21 +317,22 @@ std::string ReadAll(const std::wstring& path) {
 
 TEST(OpenPdfTest, OnlyAnExistingPdfFileReachesTheShell) {
     Testing::TestFolder folder;
-    const std::wstring marker = Wide(folder.Join(u"opened.txt"));
+    const std::wstring marker = Platform::ToWide(folder.Join(u"opened.txt"));
     TestPdfHandler handler(marker);
     if (!handler.ok()) {
         GTEST_SKIP() << "no PDF handler can be registered here";
     }
-    const std::wstring pdf = Wide(folder.WriteFile(u"Report.PDF", "%PDF-1.4\n"));
-    const std::wstring text = Wide(folder.WriteFile(u"notes.txt", "text"));
-    const std::wstring other = Wide(folder.WriteFile(u"report.pdfx", "x"));
-    ASSERT_TRUE(::CreateDirectoryW(Wide(folder.Join(u"folder.pdf")).c_str(), nullptr));
+    const std::wstring pdf = Platform::ToWide(folder.WriteFile(u"Report.PDF", "%PDF-1.4\n"));
+    const std::wstring text = Platform::ToWide(folder.WriteFile(u"notes.txt", "text"));
+    const std::wstring other = Platform::ToWide(folder.WriteFile(u"report.pdfx", "x"));
+    ASSERT_TRUE(::CreateDirectoryW(Platform::ToWide(folder.Join(u"folder.pdf")).c_str(), nullptr));
 
     Helper helper;
     // Not files, not PDF files, or not there: ignored, still S_OK.
-    for (const std::wstring& ignored : {Wide(folder.Join(u"missing.pdf")), Wide(folder.Join(u"folder.pdf")),
-                                        text, other, std::wstring(L"http://example.invalid/a.pdf"),
-                                        std::wstring(L".pdf"), std::wstring(L"file:///" + pdf)}) {
+    for (const std::wstring& ignored :
+         {Platform::ToWide(folder.Join(u"missing.pdf")), Platform::ToWide(folder.Join(u"folder.pdf")), text,
+          other, std::wstring(L"http://example.invalid/a.pdf"), std::wstring(L".pdf"),
+          std::wstring(L"file:///" + pdf)}) {
         EXPECT_EQ(S_OK, helper->OpenPDF(Bstr(ignored).get())) << ignored;
     }
     EXPECT_EQ(S_OK, helper->OpenPDF(Bstr::Null().get()));
@@ -538,14 +537,11 @@ TEST(PrintersTest, DocPropTakesOnlyAWindowOfTheCallerOrOfItsStarterAsTheOwner) {
     ASSERT_NE(self, ProcessOf(other));
     ASSERT_NE(Platform::StarterOf(self).value_or(0), ProcessOf(other));
     // A process this one started, held before it runs: its starter is this process.
-    std::wstring command = L"cmd.exe /c exit";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION started{};
-    ASSERT_TRUE(::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE,
-                                 CREATE_SUSPENDED | CREATE_NO_WINDOW, nullptr, nullptr, &startup, &started));
-    const Platform::unique_handle child(started.hProcess);
-    const Platform::unique_handle child_thread(started.hThread);
+    auto started =
+        Platform::StartProgram(L"cmd.exe /c exit", {.creation_flags = CREATE_SUSPENDED | CREATE_NO_WINDOW});
+    ASSERT_TRUE(started);
+    const Platform::unique_handle child = std::move(*started);
+    const DWORD child_id = ::GetProcessId(child.get());
 
     Helper helper;
     InsideDialog inside;
@@ -562,8 +558,8 @@ TEST(PrintersTest, DocPropTakesOnlyAWindowOfTheCallerOrOfItsStarterAsTheOwner) {
         {self, own, own, "the caller's own window"},
         {self, other, nullptr, "another program's window"},
         {self, nullptr, nullptr, "no window"},
-        {started.dwProcessId, own, own, "a window of the caller's starter"},
-        {started.dwProcessId, other, nullptr, "another program's window, called from the started process"},
+        {child_id, own, own, "a window of the caller's starter"},
+        {child_id, other, nullptr, "another program's window, called from the started process"},
         {0, own, nullptr, "a caller that cannot be told"},
     };
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "base/hex_text.h"
 #include "platform/win32/unique_resource.h"
 
 namespace Quorvane::Folioprint::Platform {
@@ -36,7 +37,7 @@ TEST(SharedSectionTest, OnlyCommittedPagingFileSectionsLargeEnoughArePlainMemory
     };
     for (const AttributesCase& c : cases) {
         EXPECT_EQ(c.plain, IsPlainMemorySection(c.attributes, c.size, kNeeded))
-            << std::hex << c.attributes << " size " << std::dec << c.size;
+            << HexNumber(c.attributes) << " size " << c.size;
     }
 }
 
@@ -49,10 +50,10 @@ TEST(SharedSectionTest, TheSystemTellsHowASectionWasMade) {
     const std::wstring name = L"folio_shared_section_test_" + std::to_wstring(::GetCurrentProcessId());
     SharedSection<Record> first = SharedSection<Record>::Open(name.c_str(), nullptr);
     ASSERT_EQ(SharedSection<Record>::Outcome::kCreated, first.outcome());
-    uint32_t attributes = 0;
-    uint64_t size = 0;
-    ASSERT_TRUE(QuerySectionAttributes(first.section(), &attributes, &size));
-    EXPECT_TRUE(IsPlainMemorySection(attributes, size, sizeof(Record))) << std::hex << attributes;
+    const auto first_told = QuerySectionAttributes(first.section());
+    ASSERT_TRUE(first_told);
+    EXPECT_TRUE(IsPlainMemorySection(first_told->attributes, first_told->size, sizeof(Record)))
+        << HexNumber(first_told->attributes);
     const SharedSection<Record> second = SharedSection<Record>::Open(name.c_str(), nullptr);
     EXPECT_EQ(SharedSection<Record>::Outcome::kOpened, second.outcome());
     EXPECT_EQ(first.get()->bytes[7], second.get()->bytes[7]);
@@ -61,8 +62,9 @@ TEST(SharedSectionTest, TheSystemTellsHowASectionWasMade) {
     unique_handle reserved(::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE | SEC_RESERVE,
                                                 0, sizeof(Record), reserved_name.c_str()));
     ASSERT_TRUE(reserved);
-    ASSERT_TRUE(QuerySectionAttributes(reserved.get(), &attributes, &size));
-    EXPECT_NE(0u, attributes & SEC_RESERVE) << std::hex << attributes;
+    const auto reserved_told = QuerySectionAttributes(reserved.get());
+    ASSERT_TRUE(reserved_told);
+    EXPECT_NE(0u, reserved_told->attributes & SEC_RESERVE) << HexNumber(reserved_told->attributes);
     EXPECT_EQ(SharedSection<Record>::Outcome::kNotUsable,
               SharedSection<Record>::Open(reserved_name.c_str(), nullptr).outcome());
 

@@ -83,8 +83,9 @@ TEST(SdkJobRecordTest, NamesAreTheHelpers) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.printer.size());
-        std::wstring helper_name;
-        const bool helper_fits = FormCommonMmfName(c.printer, c.user, &helper_name);
+        const auto helper_formed = FormCommonMmfName(c.printer, c.user);
+        const bool helper_fits = helper_formed.has_value();
+        const std::wstring helper_name = helper_formed.value_or(std::wstring());
         uint16_t name[ZELK_COMMON_MMF_NAME_CHARS];
         const int sdk_fits = Sdk::zelk_common_mmf_form_name(
             name, std::size(name), reinterpret_cast<const uint16_t*>(c.printer.c_str()),

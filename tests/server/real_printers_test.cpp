@@ -26,7 +26,6 @@ using Platform::unique_handle;
 constexpr wchar_t kFirstPrinter[] = L"Folio_Cups_A";
 constexpr wchar_t kSecondPrinter[] = L"Folio_Cups_B";
 constexpr DWORD kTestBoundMs = 120000;
-constexpr DWORD kServerEndBoundMs = 15000;
 
 std::vector<std::wstring> LocalPrinters() {
     DWORD needed = 0;
@@ -93,11 +92,11 @@ TEST_F(RealPrintersTest, SelectPrinterDecidesWhoseRecordStartMMFOpens) {
     ASSERT_EQ(S_OK, helper.get()->SelectPrinter(Bstr(kSecondPrinter).get()));
     EXPECT_EQ(S_FALSE, helper.get()->SelectPrinter(Bstr(L"Folio_Cups_Missing").get()));
     ASSERT_EQ(S_OK, helper.get()->StartMMF());
-    std::wstring user;
-    std::wstring name;
-    ASSERT_TRUE(ReadCommonMmfUserName(&user));
-    ASSERT_TRUE(FormCommonMmfName(kSecondPrinter, user, &name));
-    const unique_handle section(::OpenFileMappingW(FILE_MAP_READ, FALSE, name.c_str()));
+    const auto user = ReadCommonMmfUserName();
+    ASSERT_TRUE(user);
+    const auto name = FormCommonMmfName(kSecondPrinter, *user);
+    ASSERT_TRUE(name);
+    const unique_handle section(::OpenFileMappingW(FILE_MAP_READ, FALSE, name->c_str()));
     EXPECT_TRUE(section);
     EXPECT_EQ(S_OK, helper.get()->EndMMF());
 }
@@ -170,7 +169,7 @@ TEST_F(RealPrintersTest, DocPropShowsTheSelectedPrintersDialogAndTheServerServes
         dialogs = server_id ? VisibleWindowsOf(server_id) : std::vector<HWND>();
     }
     if (dialogs.empty()) {
-        ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(call.done.get(), 30000));
+        ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(call.done.get(), kShortRunBoundMs));
         EXPECT_EQ(S_OK, call.result);
         GTEST_SKIP() << "no properties dialog is shown here: DocProp answered at once";
     }
@@ -185,7 +184,7 @@ TEST_F(RealPrintersTest, DocPropShowsTheSelectedPrintersDialogAndTheServerServes
         ::PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
         ::PostMessageW(dialog, WM_CLOSE, 0, 0);
     }
-    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(call.done.get(), 30000));
+    ASSERT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(call.done.get(), kShortRunBoundMs));
     EXPECT_EQ(S_OK, call.result);
     unique_handle server = NewServerProcess(before);
     if (server) {

@@ -3,7 +3,9 @@
 #include "tests/server/server_process.h"
 #include "platform/win32/processes.h"
 #include "platform/win32/program_path.h"
+#include "platform/win32/program_start.h"
 #include "platform/win32/registry_store.h"
+#include "platform/win32/registry_writer.h"
 #include "platform/win32/wide_text.h"
 #include "settings/catalog/product_key.h"
 
@@ -47,30 +49,14 @@ std::wstring ServerPath() {
 }
 
 unique_handle StartServer(const std::wstring& arguments, const wchar_t* current_folder) {
-    std::wstring command = L"\"" + ServerPath() + L"\" " + arguments;
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, current_folder,
-                          &startup, &process)) {
-        return unique_handle();
-    }
-    const unique_handle thread(process.hThread);
-    return unique_handle(process.hProcess);
+    auto started =
+        Platform::StartProgram(L"\"" + ServerPath() + L"\" " + arguments, {.current_folder = current_folder});
+    return started ? std::move(*started) : unique_handle();
 }
 
 std::optional<DWORD> RunServer(const std::wstring& arguments, DWORD timeout_ms) {
     const unique_handle process = StartServer(arguments);
-    if (!process) {
-        return std::nullopt;
-    }
-    if (::WaitForSingleObject(process.get(), timeout_ms) != WAIT_OBJECT_0) {
-        ::TerminateProcess(process.get(), 1);
-        return std::nullopt;
-    }
-    DWORD code = 0;
-    ::GetExitCodeProcess(process.get(), &code);
-    return code;
+    return process ? WaitForExit(process.get(), timeout_ms) : std::nullopt;
 }
 
 std::vector<DWORD> ServerProcessIds() {
@@ -101,35 +87,21 @@ unique_handle StartProgram(const std::wstring& command_line, const std::wstring&
     if (!file) {
         return unique_handle();
     }
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = file.get();
-    startup.hStdError = file.get();
-    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-    PROCESS_INFORMATION process = {};
-    std::wstring command = command_line;
-    if (!::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
-                          &startup, &process)) {
-        return unique_handle();
-    }
-    const unique_handle thread(process.hThread);
-    return unique_handle(process.hProcess);
+    auto started = Platform::StartProgram(
+        command_line,
+        {.handles = Platform::StandardHandles{::GetStdHandle(STD_INPUT_HANDLE), file.get(), file.get()},
+         .creation_flags = CREATE_NO_WINDOW});
+    return started ? std::move(*started) : unique_handle();
 }
 
 std::optional<DWORD> WaitForExit(HANDLE process, DWORD bound_ms) {
-    if (::WaitForSingleObject(process, bound_ms) != WAIT_OBJECT_0) {
-        ::TerminateProcess(process, 1);
-        return std::nullopt;
-    }
-    DWORD code = 0;
-    ::GetExitCodeProcess(process, &code);
-    return code;
+    const auto code = Platform::WaitForExitOrEnd(process, bound_ms);
+    return code ? std::optional<DWORD>(*code) : std::nullopt;
 }
 
 std::optional<DWORD> RunToEnd(const std::wstring& command_line, const std::wstring& output) {
     const unique_handle process = StartProgram(command_line, output);
-    return process ? WaitForExit(process.get(), 60000) : std::nullopt;
+    return process ? WaitForExit(process.get(), kProgramBoundMs) : std::nullopt;
 }
 
 void EndServerProcesses() {
@@ -149,17 +121,11 @@ const std::wstring kWideProductDirValue = Platform::ToWide(kProductDirValue);
 
 // An empty `dir` removes the value.
 void WriteProductDirectory(const std::wstring& dir) {
-    unique_hkey key;
-    if (::RegCreateKeyExW(HKEY_CURRENT_USER, kWideProductKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                          KEY_SET_VALUE, nullptr, key.put(), nullptr) != ERROR_SUCCESS) {
-        return;
-    }
-    if (dir.empty()) {
-        ::RegDeleteValueW(key.get(), kWideProductDirValue.c_str());
-    } else {
-        ::RegSetValueExW(key.get(), kWideProductDirValue.c_str(), 0, REG_SZ,
-                         reinterpret_cast<const BYTE*>(dir.c_str()),
-                         static_cast<DWORD>((dir.size() + 1) * sizeof(wchar_t)));
+    const auto key = Platform::RegistryKeyWriter::Create(HKEY_CURRENT_USER, kWideProductKey,
+                                                         Platform::RegistryView::k64Bit);
+    if (key) {
+        (void)(dir.empty() ? key->DeleteValue(kWideProductDirValue.c_str())
+                           : key->WriteText(kWideProductDirValue.c_str(), dir));
     }
 }
 

@@ -14,6 +14,12 @@
 
 namespace Quorvane::Folioprint::Testing {
 
+// The bounds of the process tests' waits: a program run to its end, a short program or one call, and a
+// server's end after its last release (it ends about a second after it).
+inline constexpr DWORD kProgramBoundMs = 60000;
+inline constexpr DWORD kShortRunBoundMs = 30000;
+inline constexpr DWORD kServerEndBoundMs = 15000;
+
 // The add-on's way in: the helper object, created out of process.
 HRESULT CreateHelper(Platform::unique_com<Izelk_AddonHelper2>* helper);
 // A string argument for a call, and the text of a string result (a null BSTR reads as empty).
@@ -33,7 +39,7 @@ Platform::unique_handle StartServer(const std::wstring& arguments, const wchar_t
 
 // Runs addon_helper.exe with `arguments` to its end; nothing when it did not end within `timeout_ms` (it is
 // then ended).
-std::optional<DWORD> RunServer(const std::wstring& arguments, DWORD timeout_ms = 60000);
+std::optional<DWORD> RunServer(const std::wstring& arguments, DWORD timeout_ms = kProgramBoundMs);
 
 // The ids of the running addon_helper.exe processes.
 std::vector<DWORD> ServerProcessIds();

@@ -20,9 +20,11 @@
 #include <vector>
 
 #include "helper/addon_helper_object.h"
-#include "platform/text.h"
+#include "platform/win32/program_start.h"
 #include "platform/win32/read_exactly.h"
+#include "platform/win32/registry_writer.h"
 #include "platform/win32/unique_resource.h"
+#include "platform/win32/wide_text.h"
 #include "settings/files/print_settings.h"
 #include "settings/json/json_library.h"
 #include "tests/platform/test_folder.h"
@@ -44,17 +46,14 @@ constexpr wchar_t kOriginB[] = L"chrome-extension://ponmlkjihgfedcbaponmlkjihgfe
 constexpr wchar_t kTestKey[] = L"Software\\Quorvane\\FolioHostTests";
 
 std::wstring Wide(const std::string& utf8) {
-    const std::u16string text = Platform::Utf8ToUtf16(utf8);
-    return std::wstring(text.begin(), text.end());
+    return Platform::Utf8ToWide(utf8);
 }
 
 std::wstring Wide(const std::u16string& text) {
-    return std::wstring(text.begin(), text.end());
+    return Platform::ToWide(text);
 }
 
-std::string Utf8(const std::wstring& text) {
-    return Platform::Utf16ToUtf8(std::u16string(text.begin(), text.end()));
-}
+using Platform::WideToUtf8;
 
 std::string Framed(const std::string& message) {
     const auto length = static_cast<uint32_t>(message.size());
@@ -92,20 +91,14 @@ class Host {
         ::SetHandleInformation(output_.get(), HANDLE_FLAG_INHERIT, 0);
         const unique_handle error(::CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, &inherit,
                                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof(startup);
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = child_in.get();
-        startup.hStdOutput = child_out.get();
-        startup.hStdError = error.get();
-        PROCESS_INFORMATION process = {};
-        std::wstring command = L"\"" + HostPath() + L"\" " + arguments;
-        if (::CreateProcessW(nullptr, command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                             nullptr, &startup, &process)) {
-            const unique_handle thread(process.hThread);
-            process_.reset(process.hProcess);
+        auto started = Platform::StartProgram(
+            L"\"" + HostPath() + L"\" " + arguments,
+            {.handles = Platform::StandardHandles{child_in.get(), child_out.get(), error.get()},
+             .creation_flags = CREATE_NO_WINDOW});
+        if (started) {
+            process_ = std::move(*started);
         } else {
-            start_error_ = ::GetLastError();
+            start_error_ = started.error().code;
         }
     }
     ~Host() {
@@ -163,12 +156,8 @@ class Host {
     void CloseInput() { input_.reset(); }
 
     std::optional<DWORD> Wait() {
-        if (::WaitForSingleObject(process_.get(), 30000) != WAIT_OBJECT_0) {
-            return std::nullopt;
-        }
-        DWORD code = 0;
-        ::GetExitCodeProcess(process_.get(), &code);
-        return code;
+        const auto code = Platform::WaitForExit(process_.get(), kShortRunBoundMs);
+        return code ? std::optional<DWORD>(*code) : std::nullopt;
     }
 
     const std::string& transcript() const { return transcript_; }
@@ -201,7 +190,7 @@ picojson::object Params(std::initializer_list<std::pair<const char*, picojson::v
 }
 
 picojson::value Text(const std::wstring& text) {
-    return picojson::value(Utf8(text));
+    return picojson::value(WideToUtf8(text));
 }
 
 picojson::value Number(double number) {
@@ -242,7 +231,7 @@ class NativeHostTest : public ::testing::Test {
     }
     static void TearDownTestSuite() {
         Register(L"--unregister");
-        ::RegDeleteTreeW(HKEY_CURRENT_USER, kTestKey);
+        (void)Platform::DeleteRegistryTree(HKEY_CURRENT_USER, kTestKey, Platform::RegistryView::k64Bit);
     }
 
     static std::optional<DWORD> Register(const std::wstring& arguments) {
@@ -344,7 +333,7 @@ TEST_F(NativeHostTest, EveryMethodAnswersAsTheHelperObjectDoes) {
     EXPECT_EQ(call("IsPrintFinished"), "hr 0 " + Result({{"state", Number(0)}}));
     const auto [driver, published] = RunDriver(L"--no-create --finish");
     EXPECT_EQ(driver, DWORD{0}) << published;
-    EXPECT_NE(published.find("settings file: " + Utf8(office) + "\n"), std::string::npos) << published;
+    EXPECT_NE(published.find("settings file: " + WideToUtf8(office) + "\n"), std::string::npos) << published;
     EXPECT_NE(published.find("open pdf: 1\n"), std::string::npos) << published;
     EXPECT_NE(published.find("alternate job name: Quarterly report\n"), std::string::npos) << published;
     EXPECT_EQ(call("IsPrintFinished"), "hr 0 " + Result({{"state", Number(1)}}));
@@ -450,10 +439,10 @@ TEST_F(NativeHostTest, CallersNotInItsManifestsAreRefused) {
     };
     for (const Case& c : cases) {
         Host host(c.arguments);
-        ASSERT_TRUE(host.started()) << Utf8(c.arguments) << ": error " << host.start_error();
+        ASSERT_TRUE(host.started()) << WideToUtf8(c.arguments) << ": error " << host.start_error();
         host.SendBytes(Framed(Request(1, "UserPSDir")));
-        EXPECT_EQ(host.Receive(), std::nullopt) << Utf8(c.arguments) << ": served";
-        EXPECT_EQ(host.CloseAndWait(), c.code) << Utf8(c.arguments);
+        EXPECT_EQ(host.Receive(), std::nullopt) << WideToUtf8(c.arguments) << ": served";
+        EXPECT_EQ(host.CloseAndWait(), c.code) << WideToUtf8(c.arguments);
     }
 }
 
@@ -500,7 +489,7 @@ TEST_F(NativeHostTest, RegistrationWritesManifestsAndBrowserKeysAndTakesThemAway
 
     EXPECT_EQ(Register(L"--unregister"), DWORD{0});
     for (const std::wstring& key : {chrome_key, edge_key, mozilla_key}) {
-        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, key)) << Utf8(key);
+        EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, key)) << WideToUtf8(key);
     }
     EXPECT_EQ(::GetFileAttributesW(firefox.c_str()), INVALID_FILE_ATTRIBUTES);
     // Unregistered, the host serves nobody.
@@ -562,7 +551,7 @@ TEST_F(NativeHostTest, TheHostsWindowsAnswerWhileItWaitsForInput) {
     for (const HWND window : windows) {
         DWORD_PTR answer = 0;
         EXPECT_NE(::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer), LRESULT{0})
-            << Utf8(ClassOf(window)) << ": no answer while the host waits for input";
+            << WideToUtf8(ClassOf(window)) << ": no answer while the host waits for input";
     }
     // Still serving, and ending with its input.
     EXPECT_EQ(Outcome(host.Call(Request(2, "IsPrintFinished"))), "hr 1 " + Result({{"state", Number(2)}}));
@@ -580,7 +569,7 @@ TEST_F(NativeHostTest, TheUsersManifestFolderDoesNotFollowTheEnvironment) {
     const std::wstring moved = NativeMessaging::UserManifestFolder();
     ::SetEnvironmentVariableW(L"LOCALAPPDATA", length > 0 && length < MAX_PATH ? previous : nullptr);
     EXPECT_EQ(moved, folder);
-    EXPECT_TRUE(folder.ends_with(L"\\Quorvane\\Folioprint\\NativeMessaging\\")) << Utf8(folder);
+    EXPECT_TRUE(folder.ends_with(L"\\Quorvane\\Folioprint\\NativeMessaging\\")) << WideToUtf8(folder);
 }
 
 // A folder's access list, written as SDDL, and given back when the test ends.

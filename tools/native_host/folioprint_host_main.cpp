@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "helper/addon_helper_object.h"
-#include "platform/text.h"
 #include "platform/win32/com_apartment.h"
 #include "platform/win32/message_wait.h"
 #include "platform/win32/program_path.h"
+#include "platform/win32/wide_text.h"
 #include "tools/native_host/calling_browser.h"
 #include "tools/native_host/helper_calls.h"
 #include "tools/native_host/host_manifest.h"
@@ -128,11 +128,6 @@ class StdoutSink final : public ByteSink {
     }
 };
 
-std::string Utf8(const wchar_t* text) {
-    const std::wstring wide(text);
-    return Platform::Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
-}
-
 void Say(const std::string& line) {
     std::fprintf(stderr, "folioprint-host: %s\n", line.c_str());
 }
@@ -173,27 +168,20 @@ ExitCode Run(const std::vector<std::string>& arguments) {
             std::fputs(kUsage, stderr);
             return ExitCode::kUsage;
         }
-        std::string problem;
-        switch (Register(scope, *allowed, Platform::ThisProgramPath(), &problem)) {
-            case RegisterResult::kDone:
-                return ExitCode::kOk;
-            case RegisterResult::kFailed:
-                Say(problem);
-                return ExitCode::kFailed;
-            case RegisterResult::kRefused:
-                Say(problem);
-                return ExitCode::kUnsafe;
+        const auto registered = Register(scope, *allowed, Platform::ThisProgramPath());
+        if (registered) {
+            return ExitCode::kOk;
         }
-        return ExitCode::kFailed;
+        Say(registered.error().problem.message);
+        return registered.error().failure == RegisterFailure::kRefused ? ExitCode::kUnsafe : ExitCode::kFailed;
     }
     if (!arguments.empty() && (arguments[0] == "--unregister" || arguments[0] == "--unregister-machine")) {
         if (arguments.size() != 1) {
             std::fputs(kUsage, stderr);
             return ExitCode::kUsage;
         }
-        std::string problem;
-        if (!Unregister(scope, Platform::ThisProgramPath(), &problem)) {
-            Say(problem);
+        if (const auto unregistered = Unregister(scope, Platform::ThisProgramPath()); !unregistered) {
+            Say(unregistered.error().message);
             return ExitCode::kFailed;
         }
         return ExitCode::kOk;
@@ -219,7 +207,7 @@ int wmain(int argc, wchar_t** argv) {
     try {
         std::vector<std::string> arguments;
         for (int i = 1; i < argc; ++i) {
-            arguments.push_back(Utf8(argv[i]));
+            arguments.push_back(Platform::WideToUtf8(argv[i]));
         }
         return static_cast<int>(Run(arguments));
     } catch (const std::exception& error) {  // out of memory: the one thing the standard library throws

@@ -4,56 +4,60 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/text.h"
 #include "platform/win32/folder_security.h"
 #include "platform/win32/local_app_data.h"
+#include "platform/win32/registry_view.h"
+#include "platform/win32/registry_writer.h"
+#include "platform/win32/system_error.h"
 #include "platform/win32/unique_resource.h"
+#include "platform/win32/wide_text.h"
 
 namespace Quorvane::Folioprint::NativeMessaging {
 
 namespace {
 
 using Platform::unique_hfile;
-using Platform::unique_hkey;
+using Platform::Utf8ToWide;
+using Platform::WideToUtf8;
 
-std::wstring Wide(std::string_view utf8) {
-    const std::u16string text = Platform::Utf8ToUtf16(utf8);
-    return std::wstring(text.begin(), text.end());
+// The largest manifest read back.
+constexpr LONGLONG kManifestLimit = 1024 * 1024;
+
+Problem ErrorText(const std::string& what, const std::wstring& name, DWORD error) {
+    return {what + " " + WideToUtf8(name) + " (" + Platform::SystemErrorText(error) + ")"};
 }
 
-std::string Utf8(const std::wstring& text) {
-    return Platform::Utf16ToUtf8(std::u16string(text.begin(), text.end()));
+RegisterProblem Failed(Problem problem) {
+    return {RegisterFailure::kFailed, std::move(problem)};
 }
 
-std::string ErrorText(const char* what, const std::wstring& name, DWORD error) {
-    return std::string(what) + " " + Utf8(name) + " (error " + std::to_string(error) + ")";
-}
-
-std::string ReparsePointRefusal(const std::wstring& path) {
-    return "refused: " + Utf8(path) + " is a reparse point; remove it and register again";
+RegisterProblem ReparsePointRefusal(const std::wstring& path) {
+    return {RegisterFailure::kRefused,
+            {"refused: " + WideToUtf8(path) + " is a reparse point; remove it and register again"}};
 }
 
 // Writes `bytes` as the whole file, never through a reparse point of that name (a link there would have
 // the manifest land wherever it points): such a name is refused.
-RegisterResult WriteWholeFile(const std::wstring& path, const std::string& bytes, std::string* problem) {
+Expected<void, RegisterProblem> WriteWholeFile(const std::wstring& path, const std::string& bytes) {
     const unique_hfile file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                           FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     BY_HANDLE_FILE_INFORMATION information{};
     if (file && ::GetFileInformationByHandle(file.get(), &information) &&
         (information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-        *problem = ReparsePointRefusal(path);
-        return RegisterResult::kRefused;
+        return Unexpected{ReparsePointRefusal(path)};
     }
     DWORD written = 0;
     if (!file || !::SetEndOfFile(file.get()) ||
         !::WriteFile(file.get(), bytes.data(), DWORD(bytes.size()), &written, nullptr) ||
         written != bytes.size()) {
-        *problem = ErrorText("cannot write", path, ::GetLastError());
-        return RegisterResult::kFailed;
+        return Unexpected{Failed(ErrorText("cannot write", path, ::GetLastError()))};
     }
-    return RegisterResult::kDone;
+    return {};
 }
 
 std::string ReadSmallFile(const std::wstring& path) {
@@ -61,7 +65,7 @@ std::string ReadSmallFile(const std::wstring& path) {
                                           FILE_ATTRIBUTE_NORMAL, nullptr));
     std::string bytes;
     LARGE_INTEGER size{};
-    if (!file || !::GetFileSizeEx(file.get(), &size) || size.QuadPart > 1024 * 1024) {
+    if (!file || !::GetFileSizeEx(file.get(), &size) || size.QuadPart > kManifestLimit) {
         return bytes;
     }
     bytes.resize(static_cast<size_t>(size.QuadPart));
@@ -88,52 +92,71 @@ bool CreateFolders(const std::wstring& folder) {
 struct Place {
     std::wstring folder;  // ending in a backslash; empty when unknown
     HKEY root;
-    REGSAM view;
     const char* root_name;
 };
 
+// Both scopes' keys are in the 64-bit view (in the user's hive the views are one key).
+constexpr auto kKeyView = Platform::RegistryView::k64Bit;
+
 Place PlaceOf(Scope scope, const std::wstring& host_path) {
     if (scope == Scope::kUser) {
-        return {UserManifestFolder(), HKEY_CURRENT_USER, 0, "HKCU\\"};
+        return {UserManifestFolder(), HKEY_CURRENT_USER, "HKCU\\"};
     }
-    return {host_path.substr(0, host_path.rfind(L'\\') + 1), HKEY_LOCAL_MACHINE, KEY_WOW64_64KEY, "HKLM\\"};
+    return {host_path.substr(0, host_path.rfind(L'\\') + 1), HKEY_LOCAL_MACHINE, "HKLM\\"};
 }
 
-bool SetDefaultValue(const Place& place, const std::wstring& key_path, const std::wstring& data,
-                     std::string* problem) {
-    unique_hkey key;
-    LSTATUS status = ::RegCreateKeyExW(place.root, key_path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                       KEY_SET_VALUE | place.view, nullptr, key.put(), nullptr);
-    if (status == ERROR_SUCCESS) {
-        status = ::RegSetValueExW(key.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(data.c_str()),
-                                  DWORD((data.size() + 1) * sizeof(wchar_t)));
+Expected<void, Problem> SetDefaultValue(const Place& place, const std::wstring& key_path,
+                                        const std::wstring& data) {
+    auto key = Platform::RegistryKeyWriter::Create(place.root, key_path, kKeyView);
+    auto written = key ? key->WriteText(nullptr, data) : Unexpected{key.error()};
+    if (!written) {
+        return Unexpected{
+            ErrorText(std::string("cannot write ") + place.root_name, key_path, written.error().code)};
     }
-    if (status != ERROR_SUCCESS) {
-        *problem =
-            ErrorText((std::string("cannot write ") + place.root_name).c_str(), key_path, DWORD(status));
-        return false;
-    }
-    return true;
+    return {};
 }
 
-bool DeleteKey(const Place& place, const std::wstring& key_path, std::string* problem) {
-    const LSTATUS status = ::RegDeleteKeyExW(place.root, key_path.c_str(), place.view, 0);
-    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
-        *problem =
-            ErrorText((std::string("cannot remove ") + place.root_name).c_str(), key_path, DWORD(status));
-        return false;
+Expected<void, Problem> DeleteKey(const Place& place, const std::wstring& key_path) {
+    const auto deleted = Platform::DeleteRegistryKey(place.root, key_path, kKeyView);
+    if (!deleted) {
+        return Unexpected{
+            ErrorText(std::string("cannot remove ") + place.root_name, key_path, deleted.error().code)};
     }
-    return true;
+    return {};
 }
 
-bool DeleteManifest(const std::wstring& path, std::string* problem) {
+Expected<void, Problem> DeleteManifest(const std::wstring& path) {
     if (!::DeleteFileW(path.c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND &&
         ::GetLastError() != ERROR_PATH_NOT_FOUND) {
-        *problem = ErrorText("cannot remove", path, ::GetLastError());
-        return false;
+        return Unexpected{ErrorText("cannot remove", path, ::GetLastError())};
     }
-    return true;
+    return {};
 }
+
+// The outcome of steps that all run: the last failure's words, refused once any step refused.
+class StepOutcome {
+  public:
+    void Note(const Expected<void, RegisterProblem>& step) {
+        if (!step) {
+            const bool refused = outcome_ && outcome_->failure == RegisterFailure::kRefused;
+            outcome_ = step.error();
+            if (refused) {
+                outcome_->failure = RegisterFailure::kRefused;
+            }
+        }
+    }
+    void Note(const Expected<void, Problem>& step) {
+        Note(step ? Expected<void, RegisterProblem>() : Unexpected{Failed(step.error())});
+    }
+    bool refused() const { return outcome_ && outcome_->failure == RegisterFailure::kRefused; }
+    Expected<void, RegisterProblem> result() const {
+        return outcome_ ? Expected<void, RegisterProblem>(Unexpected{*outcome_})
+                        : Expected<void, RegisterProblem>();
+    }
+
+  private:
+    std::optional<RegisterProblem> outcome_;
+};
 
 void AddCallers(const std::wstring& path, AllowedCallers* all) {
     const auto read = ReadManifest(ReadSmallFile(path));
@@ -153,79 +176,82 @@ std::wstring UserManifestFolder() {
     return local + (local.back() == L'\\' ? L"" : L"\\") + L"Quorvane\\Folioprint\\NativeMessaging\\";
 }
 
-RegisterResult Register(Scope scope, const AllowedCallers& allowed, const std::wstring& host_path,
-                        std::string* problem) {
+Expected<void, RegisterProblem> Register(Scope scope, const AllowedCallers& allowed,
+                                         const std::wstring& host_path) {
     if (scope == Scope::kMachine) {
         if (const auto changeable = Platform::FirstChangeableByOthers(host_path)) {
-            *problem = "refused: " + Utf8(changeable->path) +
-                       " can be changed by others than the administrators (" + Utf8(changeable->reason) +
-                       "); install the host where only administrators can change it";
-            return RegisterResult::kRefused;
+            return Unexpected{RegisterProblem{
+                RegisterFailure::kRefused,
+                {"refused: " + WideToUtf8(changeable->path) +
+                 " can be changed by others than the administrators (" + WideToUtf8(changeable->reason) +
+                 "); install the host where only administrators can change it"}}};
         }
     }
     const Place place = PlaceOf(scope, host_path);
     if (place.folder.empty() || !CreateFolders(place.folder)) {
-        *problem = "cannot create the folder " + Utf8(place.folder);
-        return RegisterResult::kFailed;
+        return Unexpected{Failed({"cannot create the folder " + WideToUtf8(place.folder)})};
     }
-    const std::string path = Utf8(host_path);
-    const std::wstring chromium = place.folder + Wide(kChromiumManifestName);
-    const std::wstring firefox = place.folder + Wide(kFirefoxManifestName);
+    const std::string path = WideToUtf8(host_path);
+    const std::wstring chromium = place.folder + Utf8ToWide(kChromiumManifestName);
+    const std::wstring firefox = place.folder + Utf8ToWide(kFirefoxManifestName);
     for (const std::wstring& file : {chromium, firefox}) {
         const DWORD attributes = ::GetFileAttributesW(file.c_str());  // of a link itself, not its target
         if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-            *problem = ReparsePointRefusal(file);
-            return RegisterResult::kRefused;
+            return Unexpected{ReparsePointRefusal(file)};
         }
     }
-    RegisterResult result = RegisterResult::kDone;
-    const auto note = [&](RegisterResult step) {
-        if (step != RegisterResult::kDone && result != RegisterResult::kRefused) {
-            result = step;
+    StepOutcome outcome;
+    const auto manifest = [&](const std::wstring& file, bool wanted, const std::string& text) {
+        if (wanted) {
+            outcome.Note(WriteWholeFile(file, text));
+        } else {
+            outcome.Note(DeleteManifest(file));
         }
     };
-    const auto manifest = [&](const std::wstring& file, bool wanted, const std::string& text) {
-        return wanted ? WriteWholeFile(file, text, problem)
-                      : (DeleteManifest(file, problem) ? RegisterResult::kDone : RegisterResult::kFailed);
-    };
-    note(manifest(chromium, !allowed.origins.empty(), ChromiumManifest(path, allowed.origins)));
-    note(manifest(firefox, !allowed.extensions.empty(), FirefoxManifest(path, allowed.extensions)));
-    if (result == RegisterResult::kRefused) {
-        return result;  // a link put there since: no key names a manifest that was not written
+    manifest(chromium, !allowed.origins.empty(), ChromiumManifest(path, allowed.origins));
+    manifest(firefox, !allowed.extensions.empty(), FirefoxManifest(path, allowed.extensions));
+    if (outcome.refused()) {
+        return outcome.result();  // a link put there since: no key names a manifest that was not written
     }
     for (const BrowserKey& browser : kBrowserKeys) {
         const bool wanted = browser.firefox ? !allowed.extensions.empty() : !allowed.origins.empty();
-        const std::wstring key = Wide(browser.key);
-        note((wanted ? SetDefaultValue(place, key, browser.firefox ? firefox : chromium, problem)
-                     : DeleteKey(place, key, problem))
-                 ? RegisterResult::kDone
-                 : RegisterResult::kFailed);
+        const std::wstring key = Utf8ToWide(browser.key);
+        outcome.Note(wanted ? SetDefaultValue(place, key, browser.firefox ? firefox : chromium)
+                            : DeleteKey(place, key));
     }
-    return result;
+    return outcome.result();
 }
 
-bool Unregister(Scope scope, const std::wstring& host_path, std::string* problem) {
+Expected<void, Problem> Unregister(Scope scope, const std::wstring& host_path) {
     const Place place = PlaceOf(scope, host_path);
-    bool ok = true;
+    std::optional<Problem> last;
+    const auto note = [&](const Expected<void, Problem>& step) {
+        if (!step) {
+            last = step.error();
+        }
+    };
     for (const BrowserKey& browser : kBrowserKeys) {
-        ok = DeleteKey(place, Wide(browser.key), problem) && ok;
+        note(DeleteKey(place, Utf8ToWide(browser.key)));
     }
     if (!place.folder.empty()) {
-        ok = DeleteManifest(place.folder + Wide(kChromiumManifestName), problem) && ok;
-        ok = DeleteManifest(place.folder + Wide(kFirefoxManifestName), problem) && ok;
+        note(DeleteManifest(place.folder + Utf8ToWide(kChromiumManifestName)));
+        note(DeleteManifest(place.folder + Utf8ToWide(kFirefoxManifestName)));
         if (scope == Scope::kUser) {
             ::RemoveDirectoryW(place.folder.c_str());  // only when nothing else is in it
         }
     }
-    return ok;
+    if (last) {
+        return Unexpected{*last};
+    }
+    return {};
 }
 
 AllowedCallers KnownCallers(const std::wstring& host_folder) {
     AllowedCallers all;
     for (const std::wstring& folder : {UserManifestFolder(), host_folder}) {
         if (!folder.empty()) {
-            AddCallers(folder + Wide(kChromiumManifestName), &all);
-            AddCallers(folder + Wide(kFirefoxManifestName), &all);
+            AddCallers(folder + Utf8ToWide(kChromiumManifestName), &all);
+            AddCallers(folder + Utf8ToWide(kFirefoxManifestName), &all);
         }
     }
     return all;

@@ -3,8 +3,11 @@
 // Registering the host, for the current user or for the machine: the two manifests and the browsers'
 // registry keys that name them; and reading back which callers the manifests allow.
 
+#include <cstdint>
 #include <string>
 
+#include "base/expected.h"
+#include "base/problem.h"
 #include "tools/native_host/host_manifest.h"
 
 namespace Quorvane::Folioprint::NativeMessaging {
@@ -18,22 +21,29 @@ enum class Scope {
     kMachine,  // manifests beside the host, keys under HKLM (64-bit view); what the package runs
 };
 
-enum class RegisterResult {
-    kDone,
+enum class RegisterFailure : uint8_t {
     kFailed,   // a file or key could not be written
     kRefused,  // nothing written: an unsafe place (see Register)
+};
+
+// Why a registration did not succeed, and what to tell the person (the last step that went wrong).
+struct RegisterProblem {
+    RegisterFailure failure;
+    Problem problem;
 };
 
 // Writes the manifests naming `host_path` and points Chrome's, Edge's and Firefox's keys at them; a
 // browser family without ids gets neither manifest nor keys (any earlier ones are removed). Refused, with
 // nothing written, for the machine when someone other than the administrators can change the host or a
 // folder it sits in (every user's browser would start what they put there), and for either scope when
-// a manifest's name is a reparse point (it is never written through). `problem` says what went wrong.
-[[nodiscard]] RegisterResult Register(Scope scope, const AllowedCallers& allowed,
-                                      const std::wstring& host_path, std::string* problem);
+// a manifest's name is a reparse point (it is never written through). A failed step does not stop the
+// others.
+[[nodiscard]] Expected<void, RegisterProblem> Register(Scope scope, const AllowedCallers& allowed,
+                                                       const std::wstring& host_path);
 
-// Removes what Register wrote for that scope; false when something stays.
-[[nodiscard]] bool Unregister(Scope scope, const std::wstring& host_path, std::string* problem);
+// Removes what Register wrote for that scope; the problem (of the last step that failed) when something
+// stays.
+[[nodiscard]] Expected<void, Problem> Unregister(Scope scope, const std::wstring& host_path);
 
 // The callers named by the manifests the host knows: the user's, and those beside the host (per machine).
 [[nodiscard]] AllowedCallers KnownCallers(const std::wstring& host_folder);
