@@ -309,11 +309,12 @@ void SettingsToRecord(const SettingsSet& settings, SettingsRecord* record) {
     const OpenAction& open = settings.OpenAction;
     const Color& color = settings.Color;
 
-    r.RecordTag = kRecordTagFromSettings;
+#define FOLIO_RECORD_FIELD(type, name, extent, initial, from_settings) StoreTableValue(r.name, from_settings);
+#include "settings/model/settings_record_fields.def"
+
     r.PaperResolution = g.PaperResolution;
     r.Version = v.Version;
     r.Linearize = g.Linearize;
-    r.LegacyOpenPDF = 0;
     StorePaperText(r.PaperWidthText, g.PaperWidth);
     StorePaperText(r.PaperHeightText, g.PaperHeight);
     r.WhenSameName = IsOne(g.WhenSameName);
@@ -334,12 +335,6 @@ void SettingsToRecord(const SettingsSet& settings, SettingsRecord* record) {
         FreeOwned(*target);
         *target = NewHeapText(*text);
     }
-    r.SummaryAux1 = 0;
-    r.SummaryAux2 = 0;
-    FreeOwned(r.SummaryAuxText);
-    r.SummaryAux3 = 0;
-    FreeOwned(r.SummaryAuxText2);
-    r.SecurityAuxFlag = 0;
 
     r.PDF13_DisallowPrint = s.PDF13_DisallowPrint;
     r.PDF13_DisallowModify = s.PDF13_DisallowModify;
@@ -365,15 +360,8 @@ void SettingsToRecord(const SettingsSet& settings, SettingsRecord* record) {
     }
     StoreText(r.UserPassword, s.UserPassword);
     StoreText(r.MasterPassword, s.MasterPassword);
-    ClearText(r.FilePath);
 
     r.WatermarkStyle = SwapStyle(w.Style);
-    r.WatermarkTextFlag = 0;
-    r.WatermarkAux1 = 0;
-    r.WatermarkPictureFlag = 0;
-    r.WatermarkAux2 = 0;
-    r.WatermarkHCenterFlag = 0;
-    r.WatermarkVCenterFlag = 0;
     StoreText(r.PictureFileName, w.PictureFileName);
     StoreText(r.WatermarkText, w.Text);
     StoreText(r.WatermarkFontName, w.FontName);
@@ -399,11 +387,8 @@ void SettingsToRecord(const SettingsSet& settings, SettingsRecord* record) {
     r.PaperWidthValue = HundredthsOf(g.PaperWidth);
     r.PaperHeightValue = HundredthsOf(g.PaperHeight);
     r.PaperSize = g.PaperName;
-    ClearText(r.PaperFormName);
-    r.PaperAux = 0;
     r.PaperOrientation = NonZero(g.PaperOrientation);
     r.Scale = g.Scale;
-    r.VersionFallbackFlag = 0;
 
     r.PageLayout = open.PageLayout;
     r.PageMode = open.PageMode;
@@ -420,13 +405,6 @@ void SettingsToRecord(const SettingsSet& settings, SettingsRecord* record) {
     r.Binding = open.Binding;
 
     r.NotifyIdLow = settings.Notification.data().ID;
-    r.NotifyIdHigh = 0;
-    ClearText(r.NotificationNameBlock);
-    r.OptionFlags = 0;
-    r.ColorAux = 0;
-    r.ProfileAux1 = 0;
-    r.ProfileAux2 = 0;
-    r.ProfileAux3 = 0;
     StoreText(r.ICCFileName, v.ICCFileName);
     r.WhenErroredPDFAX = IsOne(v.WhenErroredPDFAX);
     r.UseTrimBox = v.UseTrimBox;
@@ -447,12 +425,7 @@ void SettingsToRecord(const SettingsSet& settings, SettingsRecord* record) {
     StoreText(r.PageStart, message);
     StoreText(r.PageEnd, message);
     r.OpenPDF = g.OpenPDF;
-    FreeOwned(r.ExtraText);
     r.SecurityLevel = static_cast<int32_t>(s.Level);
-    std::fill_n(r.ExtraValues, 8, 0u);
-    r.ExtraValue = 0;
-    r.HeaderMajor = 6;
-    r.HeaderMinor = 0;
     ReleaseExtraEntries(r);
 }
 
