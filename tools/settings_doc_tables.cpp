@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <sstream>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/text.h"
@@ -330,29 +331,39 @@ std::string SettingsMemberTables() {
     return Markdown(tables);
 }
 
-std::optional<std::string> GeneratedBlock(std::string_view document) {
+namespace {
+
+// Where the block's text starts and ends in `document`.
+Expected<std::pair<size_t, size_t>, BlockProblem> BlockBounds(std::string_view document) {
     const size_t begin = document.find(kSettingsTablesBegin);
     if (begin == std::string_view::npos) {
-        return std::nullopt;
+        return Unexpected{BlockProblem::kNoBlock};
     }
     const size_t start = begin + kSettingsTablesBegin.size();
     const size_t end = document.find(kSettingsTablesEnd, start);
     if (end == std::string_view::npos) {
-        return std::nullopt;
+        return Unexpected{BlockProblem::kNoBlock};
     }
+    return std::pair{start, end};
+}
+
+}  // namespace
+
+Expected<std::string, BlockProblem> GeneratedBlock(std::string_view document) {
+    const auto bounds = BlockBounds(document);
+    if (!bounds) {
+        return Unexpected{bounds.error()};
+    }
+    const auto [start, end] = *bounds;
     return std::string(document.substr(start, end - start));
 }
 
-std::optional<std::string> WithGeneratedBlock(std::string_view document, std::string_view block) {
-    const size_t begin = document.find(kSettingsTablesBegin);
-    if (begin == std::string_view::npos) {
-        return std::nullopt;
+Expected<std::string, BlockProblem> WithGeneratedBlock(std::string_view document, std::string_view block) {
+    const auto bounds = BlockBounds(document);
+    if (!bounds) {
+        return Unexpected{bounds.error()};
     }
-    const size_t start = begin + kSettingsTablesBegin.size();
-    const size_t end = document.find(kSettingsTablesEnd, start);
-    if (end == std::string_view::npos) {
-        return std::nullopt;
-    }
+    const auto [start, end] = *bounds;
     return std::string(document.substr(0, start)) + std::string(block) + std::string(document.substr(end));
 }
 

@@ -3,9 +3,11 @@
 // The reference tables of the JSON settings document's sections for docs/settings-files.md, written from
 // the member lists the reader and the writer walk.
 
-#include <optional>
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "base/expected.h"
 
 namespace Quorvane::Folioprint::Tools {
 
@@ -19,11 +21,16 @@ inline constexpr std::string_view kSettingsTablesEnd = "<!-- end of generated ta
 // the member is absent, and what a merging read does when it is absent.
 std::string SettingsMemberTables();
 
-// The text between the block's opening and closing lines; nothing when either is missing.
-std::optional<std::string> GeneratedBlock(std::string_view document);
+// Why a document's generated block cannot be had.
+enum class [[nodiscard]] BlockProblem : uint8_t{
+    kUnreadable,  // the document itself
+    kNoBlock,     // its opening or closing line is missing
+};
 
-// `document` with the text between the block's lines replaced by `block`; nothing when either line is
-// missing.
-std::optional<std::string> WithGeneratedBlock(std::string_view document, std::string_view block);
+// The text between the block's opening and closing lines.
+Expected<std::string, BlockProblem> GeneratedBlock(std::string_view document);
+
+// `document` with the text between the block's lines replaced by `block`.
+Expected<std::string, BlockProblem> WithGeneratedBlock(std::string_view document, std::string_view block);
 
 }  // namespace Quorvane::Folioprint::Tools

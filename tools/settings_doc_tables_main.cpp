@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
-#include <optional>
 #include <sstream>
 #include <string>
 
@@ -18,10 +17,11 @@ constexpr char kUsage[] =
     "       settings-doc-tables --update FILE  rewrite FILE's generated block\n"
     "exit codes: 0 done (or up to date), 1 out of date or FILE unreadable, 2 usage error\n";
 
-std::optional<std::string> ReadWhole(const std::string& path) {
+Quorvane::Folioprint::Expected<std::string, Quorvane::Folioprint::Tools::BlockProblem> ReadWhole(
+    const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        return std::nullopt;
+        return Quorvane::Folioprint::Unexpected{Quorvane::Folioprint::Tools::BlockProblem::kUnreadable};
     }
     std::ostringstream text;
     text << in.rdbuf();
@@ -47,8 +47,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string path = argv[2];
-    const std::optional<std::string> document = ReadWhole(path);
-    const std::optional<std::string> block = document ? GeneratedBlock(*document) : std::nullopt;
+    const auto document = ReadWhole(path);
+    const auto block = document ? GeneratedBlock(*document) : document;
     if (!block) {
         std::cerr << "settings-doc-tables: " << path << ": unreadable, or without the generated block\n";
         return 1;

@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "base/expected.h"
 #include "settings/json/json_members.h"
 #include "settings/json/json_rule_text.h"
 #include "settings/json/json_schema.h"
@@ -156,6 +157,11 @@ bool DriverSeesNoDifference(const std::string& member_path, int32_t written, int
 
 class Checker;
 
+// A table value of the wrong kind: the check has stopped there with its finding.
+enum class [[nodiscard]] WrongKindStop : uint8_t{
+    kStopped,
+};
+
 // Checks the members of one object (a section, an image object, a box, V6) as the member lists name them;
 // the lists call it as they call the reader.
 class ObjectChecker {
@@ -202,8 +208,8 @@ class ObjectChecker {
                    std::optional<std::string> used);
     void Forced(const char* name, const Present* member, const std::string& value);
     template <typename T>
-    bool TableValue(const std::string& path, const picojson::value& value, const ValuePositions& at,
-                    std::string* shown);
+    Expected<std::string, WrongKindStop> TableValue(const std::string& path, const picojson::value& value,
+                                                    const ValuePositions& at);
 
     Checker& checker_;
     const picojson::object& object_;
@@ -617,38 +623,40 @@ void ObjectChecker::Object(const char* name, const Record& record, const Members
     nested.Finish();
 }
 
-// A table's member value converted as the table's kind; false (after stopping) when it has another kind.
+// A table's member value converted as the table's kind, as shown; of another kind, the check stops there.
 template <typename T>
-bool ObjectChecker::TableValue(const std::string& path, const picojson::value& value,
-                               const ValuePositions& at, std::string* shown) {
+Expected<std::string, WrongKindStop> ObjectChecker::TableValue(const std::string& path,
+                                                               const picojson::value& value,
+                                                               const ValuePositions& at) {
     const auto wrong = [&](const char* expected) {
         checker_.Stop(at.at, path + ": " + expected + " is expected, not " + KindOf(value));
-        return false;
+        return Unexpected{WrongKindStop::kStopped};
     };
+    std::string shown;
     if constexpr (std::is_same_v<T, bool>) {
         if (!value.is<bool>()) {
             return wrong("true or false");
         }
-        *shown = value.get<bool>() ? "true" : "false";
+        shown = value.get<bool>() ? "true" : "false";
     } else if constexpr (std::is_same_v<T, int32_t>) {
         if (!value.is<double>()) {
             return wrong("a number");
         }
         const double number = value.get<double>();
-        *shown = std::to_string(ToInt32(number));
+        shown = std::to_string(ToInt32(number));
         if (const auto reasons = Int32Reasons(number); !reasons.empty()) {
             checker_.Add(at.at, Severity::kWarning,
-                         path + ": " + Number(number) + " is read as " + *shown + " (" + reasons[0] + ")");
+                         path + ": " + Number(number) + " is read as " + shown + " (" + reasons[0] + ")");
         }
     } else if constexpr (std::is_same_v<T, float>) {
         if (!value.is<double>()) {
             return wrong("a number");
         }
         const double number = value.get<double>();
-        *shown = Number(ToFloat(number));
+        shown = Number(ToFloat(number));
         if (std::fabs(number) > std::numeric_limits<float>::max()) {
             checker_.Add(at.at, Severity::kWarning,
-                         path + ": " + Number(number) + " is read as " + *shown +
+                         path + ": " + Number(number) + " is read as " + shown +
                              " (beyond the single-precision range)");
         }
     } else if constexpr (std::is_same_v<T, std::u16string>) {
@@ -656,24 +664,25 @@ bool ObjectChecker::TableValue(const std::string& path, const picojson::value& v
             return wrong("a string");
         }
         checker_.CheckText(path, at.at, value.get<std::string>());
-        *shown = Quoted(ToUtf8(ToText(value.get<std::string>())));
+        shown = Quoted(ToUtf8(ToText(value.get<std::string>())));
     } else {
         using Element = typename T::value_type;
         if (!value.is<picojson::array>()) {
             return wrong("an array");
         }
         const picojson::array& items = value.get<picojson::array>();
-        *shown = "[";
+        shown = "[";
         for (size_t i = 0; i < items.size() && i < at.children.size(); ++i) {
-            std::string item;
-            if (!TableValue<Element>(path + "[" + std::to_string(i) + "]", items[i], at.children[i], &item)) {
-                return false;
+            const auto item =
+                TableValue<Element>(path + "[" + std::to_string(i) + "]", items[i], at.children[i]);
+            if (!item) {
+                return Unexpected{item.error()};
             }
-            *shown += (i == 0 ? "" : ", ") + item;
+            shown += (i == 0 ? "" : ", ") + *item;
         }
-        *shown += "]";
+        shown += "]";
     }
-    return true;
+    return shown;
 }
 
 template <typename T>
@@ -698,8 +707,8 @@ void ObjectChecker::Table(const char* name, const AdditionMap<T>&) {
             checker_.Add(entry_at.name_at, Severity::kWarning,
                          entry_path + ": the key holds a NUL character (\\u0000): it is cut there");
         }
-        std::string shown;
-        if (!TableValue<T>(entry_path, entry->second, entry_at, &shown) || !checker_.merge()) {
+        const auto shown = TableValue<T>(entry_path, entry->second, entry_at);
+        if (!shown || !checker_.merge()) {
             continue;
         }
         if constexpr (!std::is_same_v<T, bool> && !std::is_same_v<T, int32_t> && !std::is_same_v<T, float> &&
@@ -709,7 +718,7 @@ void ObjectChecker::Table(const char* name, const AdditionMap<T>&) {
                 continue;
             }
         }
-        checker_.Add(entry_at.name_at, Severity::kNote, "forces " + entry_path + " to " + shown);
+        checker_.Add(entry_at.name_at, Severity::kNote, "forces " + entry_path + " to " + *shown);
     }
 }
 

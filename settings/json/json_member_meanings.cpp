@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
+
+#include "settings/model/member_table.h"
 
 namespace Quorvane::Folioprint::PrintSettings::Json {
 
@@ -20,7 +23,18 @@ constexpr CodedValue kPositions[] = {
     {2, "the other side: passed to the driver unchanged"},
 };
 
-constexpr MemberMeaning kMeanings[] = {
+// A page box's edges.
+// clang-format off
+#define FOLIO_BOX_EDGES(path, box)                                                   \
+    {path "bottom", "bottom edge of the " box " box; its unit is the driver's", {}}, \
+    {path "left", "left edge of the " box " box; its unit is the driver's", {}},     \
+    {path "right", "right edge of the " box " box; its unit is the driver's", {}},   \
+    {path "top", "top edge of the " box " box; its unit is the driver's", {}}
+// clang-format on
+
+// The root's members, the sections, the page boxes' edges and the Addition tables; the sections' members come
+// from their tables.
+constexpr MemberMeaning kFixedMeanings[] = {
     {"PSName", "display name of the settings set", {}},
     {"PSVersion", "version number of the set; a new set has 70000", {}},
     {"PSComment", "comments: [key, text] pairs; required, [] will do", {}},
@@ -36,167 +50,8 @@ constexpr MemberMeaning kMeanings[] = {
     {"Notification", "window messages by which the driver tells a client program how a job goes", {}},
     {"Addition", "named values for options without a member of their own, in eight tables by kind", {}},
 
-    {"General.Linearize", "write a linearised PDF", {}},
-    {"General.NoOutputBlankPage", "leave blank pages out of the PDF", {}},
-    {"General.OpenPDF", "open the PDF when it is finished; " FOLIO_DRIVER_CODE, {}},
-    {"General.OutputFolder", "folder for the output file; at most 512 characters reach the driver", {}},
-    {"General.PaperHeight", "paper height in millimetres", {}},
-    {"General.PaperName",
-     "paper size in the Windows paper-size numbering (9 is A4); a number despite the name: the form name "
-     "(\"A4\") is Addition.Str.PaperName",
-     {}},
-    {"General.PaperOrientation", "paper orientation, " FOLIO_DRIVER_CODE, {}},
-    {"General.PaperResolution", "resolution in dots per inch", {}},
-    {"General.PaperType", "paper type, " FOLIO_DRIVER_CODE " (stored inverted in the driver's record)", {}},
-    {"General.PaperWidth", "paper width in millimetres", {}},
-    {"General.SaveStyle", "how the output file is named and saved, " FOLIO_DRIVER_CODE, {}},
-    {"General.Scale", "scale in percent", {}},
-    {"General.URLLink", "turn URLs into links", {}},
-    {"General.WhenSameName", "what to do when the output file exists, " FOLIO_DRIVER_CODE, {}},
-
-    {"Compression.ASCIIFormat", FOLIO_DRIVER_FLAG, {}},
-    {"Compression.Color", "how colour images are compressed", {}},
-    {"Compression.Color.CompressionMethod", "compression method of colour images, " FOLIO_DRIVER_CODE, {}},
-    {"Compression.Color.DownSamplingMethod", "how colour images are down-sampled, " FOLIO_DRIVER_CODE, {}},
-    {"Compression.Color.JpegQuality", "JPEG quality of colour images, 0 to 100", {}},
-    {"Compression.Color.ResolutionTarget",
-     "resolution (dots per inch) colour images are down-sampled to",
-     {}},
-    {"Compression.Color.ResolutionThreshold",
-     "colour images above this resolution (dots per inch) are down-sampled",
-     {}},
-    {"Compression.Gray", "how grey images are compressed", {}},
-    {"Compression.Gray.CompressionMethod", "compression method of grey images, " FOLIO_DRIVER_CODE, {}},
-    {"Compression.Gray.DownSamplingMethod", "how grey images are down-sampled, " FOLIO_DRIVER_CODE, {}},
-    {"Compression.Gray.JpegQuality", "JPEG quality of grey images, 0 to 100", {}},
-    {"Compression.Gray.ResolutionTarget", "resolution (dots per inch) grey images are down-sampled to", {}},
-    {"Compression.Gray.ResolutionThreshold",
-     "grey images above this resolution (dots per inch) are down-sampled",
-     {}},
-    {"Compression.HighCompress", FOLIO_DRIVER_FLAG, {}},
-    {"Compression.Mono", "how monochrome (one bit per pixel) images are compressed", {}},
-    {"Compression.Mono.DownSamplingMethod", "how monochrome images are down-sampled, " FOLIO_DRIVER_CODE, {}},
-    {"Compression.Mono.MonoCompressionMethod",
-     "compression method of monochrome images, " FOLIO_DRIVER_CODE,
-     {}},
-    {"Compression.Mono.ResolutionTarget",
-     "resolution (dots per inch) monochrome images are down-sampled to",
-     {}},
-    {"Compression.Mono.ResolutionThreshold",
-     "monochrome images above this resolution (dots per inch) are down-sampled",
-     {}},
-    {"Compression.TextAndLineArt", "compress text and line art", {}},
-
-    {"Font.EmbedBase14", "embed the 14 standard fonts", {}},
-    {"Font.EmbedFontStyle",
-     "font embedding style, " FOLIO_DRIVER_CODE " (stored inverted in the driver's record)",
-     {}},
-    {"Font.Fonts", "font names; at most 31 characters of each reach the driver", {}},
-    {"Font.WhenFailedToEmbed", "what to do when a font cannot be embedded, " FOLIO_DRIVER_CODE, {}},
-
-    {"Summary.Author", "document information: author", {}},
-    {"Summary.Creator", "document information: creator", {}},
-    {"Summary.EmbedPSFileName",
-     "document information: embed the PostScript file name; " FOLIO_DRIVER_FLAG,
-     {}},
-    {"Summary.Keywords", "document information: keywords", {}},
-    {"Summary.Subject", "document information: subject", {}},
-    {"Summary.Title", "document information: title", {}},
-
-    {"OpenAction.Binding", "binding, " FOLIO_DRIVER_CODE, {}},
-    {"OpenAction.CenterWindow", "a viewer centres its window", {}},
-    {"OpenAction.FitToPage", "a viewer fits the page to its window", {}},
-    {"OpenAction.FullScreen", "a viewer opens the PDF full screen", {}},
-    {"OpenAction.HideMenu", "a viewer hides its menu bar", {}},
-    {"OpenAction.HideToolBar", "a viewer hides its tool bars", {}},
-    {"OpenAction.HideWindowControl", "a viewer hides its window controls", {}},
-    {"OpenAction.PageAdjust", "page adjustment a viewer opens with, " FOLIO_DRIVER_CODE, {}},
-    {"OpenAction.PageLayout", "page layout a viewer opens with, " FOLIO_DRIVER_CODE, {}},
-    {"OpenAction.PageMode", "page mode a viewer opens with, " FOLIO_DRIVER_CODE, {}},
-    {"OpenAction.ShowDocumentTitle", "a viewer shows the document title instead of the file name", {}},
-    {"OpenAction.StartPage", "page a viewer opens at", {}},
-
-    {"PDFVersion.BleedBox", "the bleed box, written when UseBleedBox is true", {}},
-    {"PDFVersion.BleedBox.bottom", "bottom edge of the bleed box; its unit is the driver's", {}},
-    {"PDFVersion.BleedBox.left", "left edge of the bleed box; its unit is the driver's", {}},
-    {"PDFVersion.BleedBox.right", "right edge of the bleed box; its unit is the driver's", {}},
-    {"PDFVersion.BleedBox.top", "top edge of the bleed box; its unit is the driver's", {}},
-    {"PDFVersion.ICCFileName", "colour profile file; at most 511 characters reach the driver", {}},
-    {"PDFVersion.TrimBox", "the trim box, written when UseTrimBox is true", {}},
-    {"PDFVersion.TrimBox.bottom", "bottom edge of the trim box; its unit is the driver's", {}},
-    {"PDFVersion.TrimBox.left", "left edge of the trim box; its unit is the driver's", {}},
-    {"PDFVersion.TrimBox.right", "right edge of the trim box; its unit is the driver's", {}},
-    {"PDFVersion.TrimBox.top", "top edge of the trim box; its unit is the driver's", {}},
-    {"PDFVersion.UseBleedBox", "write BleedBox", {}},
-    {"PDFVersion.UseTrimBox", "write TrimBox", {}},
-    {"PDFVersion.Version", "PDF version, " FOLIO_DRIVER_CODE, {}},
-    {"PDFVersion.WhenErroredPDFAX", "what to do when a PDF/A or PDF/X check fails, " FOLIO_DRIVER_CODE, {}},
-
-    {"Security.AllowAccessFromScreenReader", "allow screen readers to read the content", {}},
-    {"Security.AllowCopyContent", "allow copying the content", {}},
-    {"Security.EditPermission", "edit permission, " FOLIO_DRIVER_CODE, {}},
-    {"Security.Level", "encryption level, " FOLIO_DRIVER_CODE, {}},
-    {"Security.MasterPassword", "permissions password; at most 32 characters reach the driver", {}},
-    {"Security.PDF13_DisallowAnnotate", "PDF 1.3 encryption: forbid annotating", {}},
-    {"Security.PDF13_DisallowCopy", "PDF 1.3 encryption: forbid copying", {}},
-    {"Security.PDF13_DisallowModify", "PDF 1.3 encryption: forbid changing", {}},
-    {"Security.PDF13_DisallowPrint", "PDF 1.3 encryption: forbid printing", {}},
-    {"Security.PrintPermission", "print permission, " FOLIO_DRIVER_CODE, {}},
-    {"Security.UserPassword", "password to open the PDF; at most 32 characters reach the driver", {}},
-
-    {"Watermark.DiagonalText", "set the text diagonally", {}},
-    {"Watermark.FontName", "font of the text; at most 99 characters reach the driver", {}},
-    {"Watermark.FontSize", "size of the text: 0, or 8 to 120 (what 0 stands for is the driver's)", {}},
-    {"Watermark.HorizontalPosition", "horizontal position", kPositions},
-    {"Watermark.PictureFileName",
-     "picture to stamp on every page; at most 511 characters reach the driver",
-     {}},
-    {"Watermark.PictureScale",
-     "scale of the picture: 0, or 1 to 6400 (what 0 stands for is the driver's)",
-     {}},
-    {"Watermark.Style", "watermark kind, " FOLIO_DRIVER_CODE, {}},
-    {"Watermark.Text", "text to stamp on every page; at most 254 characters reach the driver", {}},
-    {"Watermark.TextColor", "colour of the text, 0 to 16777215", {}},
-    {"Watermark.Transparency", "transparency in percent", {}},
-    {"Watermark.VerticalPosition", "vertical position", kPositions},
-    {"Watermark.VisibleInDisplay", "show the watermark on screen", {}},
-    {"Watermark.VisibleInPrint", "show the watermark when the PDF is printed", {}},
-    {"Watermark.ZOrder", "stacking order of the watermark, " FOLIO_DRIVER_CODE, {}},
-
-    {"Color.BlackToK100", "colour conversion: black to K 100; " FOLIO_DRIVER_FLAG, {}},
-    {"Color.ColorMode", "colour conversion mode, " FOLIO_DRIVER_CODE, {}},
-    {"Color.GrayDecreasingMethod", "how grey is reduced, " FOLIO_DRIVER_CODE, {}},
-    {"Color.MonoDecreasingMethod", "how colour is reduced to monochrome, " FOLIO_DRIVER_CODE, {}},
-    {"Color.MonoImageFilter", "filter for monochrome images, " FOLIO_DRIVER_CODE, {}},
-    {"Color.MonoImageThreshold",
-     "colour conversion: threshold for monochrome images, 0 to 255; passed to the driver unchanged",
-     {}},
-    {"Color.MonoTextAndPassThreshold",
-     "colour conversion: threshold for monochrome text and line art, 0 to 255; passed to the driver "
-     "unchanged",
-     {}},
-
-    {"Notification.ID", "notification identifier", {}},
-    {"Notification.RegisterMessageString",
-     "name of the window message to register; one name serves all events",
-     {}},
-    {"Notification.V6", "the older form: a message name per event", {}},
-    {"Notification.V6.ID_High",
-     "identifier of the older form, high part; passed to the driver unchanged",
-     {}},
-    {"Notification.V6.ID_Low", "identifier of the older form, low part; passed to the driver unchanged", {}},
-    {"Notification.V6.PageEnd",
-     "name of the window message sent at the end of each page; at most 63 characters reach the driver",
-     {}},
-    {"Notification.V6.PageStart",
-     "name of the window message sent at the start of each page; at most 63 characters reach the driver",
-     {}},
-    {"Notification.V6.PrintEnd",
-     "name of the window message sent at the end of the print; at most 63 characters reach the driver",
-     {}},
-    {"Notification.V6.PrintStart",
-     "name of the window message sent at the start of the print; at most 63 characters reach the driver",
-     {}},
+    FOLIO_BOX_EDGES("PDFVersion.BleedBox.", "bleed"),
+    FOLIO_BOX_EDGES("PDFVersion.TrimBox.", "trim"),
 
     {"Addition.Bool", "named true-or-false values; DeletePSAfterPrint comes from the driver's record", {}},
     {"Addition.Bool_Array", "named lists of true-or-false values", {}},
@@ -208,19 +63,116 @@ constexpr MemberMeaning kMeanings[] = {
     {"Addition.Str_Array", "named lists of texts", {}},
 };
 
+MemberMeaning Meaning(const char* path, const char* meaning, std::span<const CodedValue> codes = {}) {
+    return {path, meaning, codes};
+}
+
+std::vector<MemberMeaning> BuildMeanings() {
+    std::vector<MemberMeaning> table(std::begin(kFixedMeanings), std::end(kFixedMeanings));
+#define FOLIO_MEANING(type, name, initial, json, args, filled, to_settings, to_record, field, ...) \
+    table.push_back(Meaning(FOLIO_PATH #name, __VA_ARGS__));
+#define FOLIO_MEMBER FOLIO_MEANING
+
+#define FOLIO_PATH "General."
+#include "settings/model/general_members.def"
+#undef FOLIO_PATH
+#define FOLIO_MEMBER FOLIO_MEANING
+#define FOLIO_PATH "Compression."
+#include "settings/model/compression_members.def"
+#undef FOLIO_PATH
+    // Each kind of image has the rows of its kind, the kind's name in their text.
+#define FOLIO_IMAGE_MEANING(images, ...) \
+    if (ImagesInclude(images, mono)) {   \
+        FOLIO_MEANING(__VA_ARGS__)       \
+    }
+    {
+        const bool mono = false;
+#define FOLIO_IMAGE_MEMBER FOLIO_IMAGE_MEANING
+#define FOLIO_PATH "Compression.Color."
+#define FOLIO_IMAGES "colour"
+#include "settings/model/image_members.def"
+#undef FOLIO_PATH
+#undef FOLIO_IMAGES
+    }
+    {
+        const bool mono = false;
+#define FOLIO_IMAGE_MEMBER FOLIO_IMAGE_MEANING
+#define FOLIO_PATH "Compression.Gray."
+#define FOLIO_IMAGES "grey"
+#include "settings/model/image_members.def"
+#undef FOLIO_PATH
+#undef FOLIO_IMAGES
+    }
+    {
+        const bool mono = true;
+#define FOLIO_IMAGE_MEMBER FOLIO_IMAGE_MEANING
+#define FOLIO_PATH "Compression.Mono."
+#define FOLIO_IMAGES "monochrome"
+#include "settings/model/image_members.def"
+#undef FOLIO_PATH
+#undef FOLIO_IMAGES
+    }
+#undef FOLIO_IMAGE_MEANING
+#define FOLIO_MEMBER FOLIO_MEANING
+#define FOLIO_PATH "Font."
+#include "settings/model/font_members.def"
+#undef FOLIO_PATH
+#define FOLIO_MEMBER FOLIO_MEANING
+#define FOLIO_PATH "Summary."
+#include "settings/model/summary_members.def"
+#undef FOLIO_PATH
+#define FOLIO_MEMBER FOLIO_MEANING
+#define FOLIO_PATH "OpenAction."
+#include "settings/model/open_action_members.def"
+#undef FOLIO_PATH
+#define FOLIO_MEMBER FOLIO_MEANING
+#define FOLIO_PATH "PDFVersion."
+#include "settings/model/pdf_version_members.def"
+#undef FOLIO_PATH
+#define FOLIO_MEMBER FOLIO_MEANING
+#define FOLIO_PATH "Security."
+#include "settings/model/security_members.def"
+#undef FOLIO_PATH
+#define FOLIO_MEMBER FOLIO_MEANING
+#define FOLIO_PATH "Watermark."
+#include "settings/model/watermark_members.def"
+#undef FOLIO_PATH
+#define FOLIO_MEMBER FOLIO_MEANING
+#define FOLIO_PATH "Color."
+#include "settings/model/color_members.def"
+#undef FOLIO_PATH
+#define FOLIO_MEMBER FOLIO_MEANING
+#define FOLIO_PATH "Notification."
+#include "settings/model/notification_members.def"
+#undef FOLIO_PATH
+#define FOLIO_MEMBER FOLIO_MEANING
+#define FOLIO_PATH "Notification.V6."
+#include "settings/model/notification_v6_members.def"
+#undef FOLIO_PATH
+#undef FOLIO_MEANING
+    return table;
+}
+
+#undef FOLIO_BOX_EDGES
 #undef FOLIO_DRIVER_CODE
 #undef FOLIO_DRIVER_FLAG
+
+const std::vector<MemberMeaning>& Meanings() {
+    static const std::vector<MemberMeaning> table = BuildMeanings();
+    return table;
+}
 
 }  // namespace
 
 std::span<const MemberMeaning> MemberMeanings() {
-    return kMeanings;
+    return Meanings();
 }
 
 const MemberMeaning* FindMemberMeaning(std::string_view path) {
-    const auto found = std::find_if(std::begin(kMeanings), std::end(kMeanings),
+    const std::vector<MemberMeaning>& table = Meanings();
+    const auto found = std::find_if(table.begin(), table.end(),
                                     [&](const MemberMeaning& meaning) { return path == meaning.path; });
-    return found == std::end(kMeanings) ? nullptr : &*found;
+    return found == table.end() ? nullptr : &*found;
 }
 
 }  // namespace Quorvane::Folioprint::PrintSettings::Json

@@ -5,157 +5,28 @@
 #include <optional>
 
 #include "settings/model/settings_set.h"
+#include "settings/model/value_rules.h"
 
 namespace Quorvane::Folioprint::PrintSettings::Json {
 
 // The members of each section object of a settings document, with the rule that forces a read value into
-// its field. The reader and the writer walk the same lists, so a member's name, kind and field are stated
-// once. A member list is a function object called with a record (const for writing) and a visitor that
-// offers Bool, Int, Unsigned, Float, Text, KeptText, FontNames and Object.
-// Each list is in ascending byte order of the names, the order of the written document, so the writer
-// appends every member at the end of its object. The order of reading has no visible effect.
+// its field, made from the sections' member tables (settings/model/*_members.def). The reader and the
+// writer walk the same lists, so a member's name, kind and field are stated once. A member list is a function
+// object called with a record (const for writing) and a visitor that offers Bool, Int, Unsigned, Float, Text,
+// KeptText, FontNames and Object. Each list is in ascending byte order of the names, the order of the written
+// document, so the writer appends every member at the end of its object. The order of reading has no visible
+// effect.
 
-// How a number read into an integer field is narrowed.
-struct IntRule {
-    enum Kind {
-        kRange,        // below `low` gives `low`, above `high` gives `high`
-        kLowBits,      // the field keeps the low bits it has room for
-        kLow24,        // the low 24 bits (a colour); written as an unsigned number
-        kJpegQuality,  // the low byte, at most 100
-        kFontSize,     // 0 or less gives 0, 1 to 7 give 8, above 120 gives 120
-    };
-    Kind kind;
-    int32_t low = 0;
-    int32_t high = 0;
-};
-
-constexpr IntRule Range(int32_t low, int32_t high) {
-    return {IntRule::kRange, low, high};
-}
-inline constexpr IntRule kLowBits{IntRule::kLowBits};
-inline constexpr IntRule kLow24{IntRule::kLow24};
-inline constexpr IntRule kJpegQuality{IntRule::kJpegQuality};
-inline constexpr IntRule kFontSize{IntRule::kFontSize};
-
-// A number already truncated to 32 bits, forced into a field by its rule.
-template <typename Field>
-Field Narrow(int32_t value, const IntRule& rule) {
-    const auto clamp = [](int32_t v, int32_t low, int32_t high) { return std::min(std::max(v, low), high); };
-    switch (rule.kind) {
-        case IntRule::kRange:
-            return static_cast<Field>(clamp(value, rule.low, rule.high));
-        case IntRule::kLowBits:
-            return static_cast<Field>(value);
-        case IntRule::kLow24:
-            return static_cast<Field>(static_cast<uint32_t>(value) & 0x00FFFFFFu);
-        case IntRule::kJpegQuality:
-            return static_cast<Field>(std::min<uint8_t>(static_cast<uint8_t>(value), 100));
-        case IntRule::kFontSize:
-            return static_cast<Field>(value <= 0 ? 0 : clamp(value, 8, 120));
-    }
-    return static_cast<Field>(value);
-}
-
-struct FloatRange {
-    float low;
-    float high;
-};
-inline constexpr FloatRange kPaperRange{25.4f, 3276.7f};
+// The rules live with the member tables; the visitors name them here.
+using ::Quorvane::Folioprint::PrintSettings::FloatRange;
+using ::Quorvane::Folioprint::PrintSettings::IntRule;
+using ::Quorvane::Folioprint::PrintSettings::kPaperRange;
+using ::Quorvane::Folioprint::PrintSettings::Narrow;
 
 // Which members of a nested object the writer puts in.
 enum class ObjectForm {
     kFull,           // every member; the object always
     kNonEmptyTexts,  // texts only when not empty; the object only when a text went in
-};
-
-struct GeneralMembers {
-    template <typename R, typename V>
-    void operator()(R& r, V& v) const {
-        v.Bool("Linearize", r.Linearize);
-        v.Bool("NoOutputBlankPage", r.NoOutputBlankPage);
-        v.Int("OpenPDF", r.OpenPDF, Range(0, 3));
-        v.Text("OutputFolder", r.OutputFolder);
-        v.Float("PaperHeight", r.PaperHeight, kPaperRange);
-        v.Int("PaperName", r.PaperName, Range(1, 32767));
-        v.Int("PaperOrientation", r.PaperOrientation, Range(0, 1));
-        v.Int("PaperResolution", r.PaperResolution, Range(72, 3600));
-        v.Int("PaperType", r.PaperType, Range(0, 1));
-        v.Float("PaperWidth", r.PaperWidth, kPaperRange);
-        v.Int("SaveStyle", r.SaveStyle, Range(0, 1));
-        v.Int("Scale", r.Scale, Range(10, 400));
-        v.Bool("URLLink", r.URLLink);
-        v.Int("WhenSameName", r.WhenSameName, Range(0, 3));
-    }
-};
-
-struct ImageMembers {
-    bool mono;
-    template <typename R, typename V>
-    void operator()(R& r, V& v) const {
-        if (!mono) {
-            v.Int("CompressionMethod", r.CompressionMethod, Range(0, 4));
-        }
-        v.Int("DownSamplingMethod", r.DownSamplingMethod, Range(0, 3));
-        if (mono) {
-            v.Int("MonoCompressionMethod", r.MonoCompressionMethod, Range(0, 4));
-        } else {
-            v.Int("JpegQuality", r.JpegQuality, kJpegQuality);
-        }
-        v.Int("ResolutionTarget", r.ResolutionTarget, Range(10, 24000));
-        v.Int("ResolutionThreshold", r.ResolutionThreshold, Range(10, 24000));
-    }
-};
-
-struct CompressionMembers {
-    template <typename R, typename V>
-    void operator()(R& r, V& v) const {
-        v.Bool("ASCIIFormat", r.ASCIIFormat);
-        v.Object("Color", r.Color.data(), ImageMembers{false});
-        v.Object("Gray", r.Gray.data(), ImageMembers{false});
-        v.Bool("HighCompress", r.HighCompress);
-        v.Object("Mono", r.Mono.data(), ImageMembers{true});
-        v.Bool("TextAndLineArt", r.TextAndLineArt);
-    }
-};
-
-struct FontMembers {
-    template <typename R, typename V>
-    void operator()(R& r, V& v) const {
-        v.Bool("EmbedBase14", r.EmbedBase14);
-        v.Int("EmbedFontStyle", r.EmbedFontStyle, Range(0, 1));
-        v.FontNames("Fonts", r.Fonts);
-        v.Int("WhenFailedToEmbed", r.WhenFailedToEmbed, Range(0, 1));
-    }
-};
-
-struct SummaryMembers {
-    template <typename R, typename V>
-    void operator()(R& r, V& v) const {
-        v.Text("Author", r.Author);
-        v.Text("Creator", r.Creator);
-        v.Bool("EmbedPSFileName", r.EmbedPSFileName, false);
-        v.Text("Keywords", r.Keywords);
-        v.Text("Subject", r.Subject);
-        v.Text("Title", r.Title);
-    }
-};
-
-struct OpenActionMembers {
-    template <typename R, typename V>
-    void operator()(R& r, V& v) const {
-        v.Int("Binding", r.Binding, Range(0, 2));
-        v.Bool("CenterWindow", r.CenterWindow);
-        v.Bool("FitToPage", r.FitToPage);
-        v.Bool("FullScreen", r.FullScreen);
-        v.Bool("HideMenu", r.HideMenu);
-        v.Bool("HideToolBar", r.HideToolBar);
-        v.Bool("HideWindowControl", r.HideWindowControl);
-        v.Int("PageAdjust", r.PageAdjust, Range(0, 4));
-        v.Int("PageLayout", r.PageLayout, Range(0, 4));
-        v.Int("PageMode", r.PageMode, Range(0, 3));
-        v.Bool("ShowDocumentTitle", r.ShowDocumentTitle);
-        v.Int("StartPage", r.StartPage, Range(-1, 1000000));
-    }
 };
 
 struct BoxMembers {
@@ -168,87 +39,118 @@ struct BoxMembers {
     }
 };
 
+// One row of a member table as the visitor's call.
+#define FOLIO_VISIT(visit, ...) visit(__VA_ARGS__)
+#define FOLIO_JSON_Bool(v, ...) v.Bool(__VA_ARGS__)
+#define FOLIO_JSON_Int(v, ...) v.Int(__VA_ARGS__)
+#define FOLIO_JSON_Unsigned(v, ...) v.Unsigned(__VA_ARGS__)
+#define FOLIO_JSON_Float(v, ...) v.Float(__VA_ARGS__)
+#define FOLIO_JSON_Text(v, ...) v.Text(__VA_ARGS__)
+#define FOLIO_JSON_KeptText(v, ...) v.KeptText(__VA_ARGS__)
+#define FOLIO_JSON_FontNames(v, ...) v.FontNames(__VA_ARGS__)
+#define FOLIO_JSON_Images(v, name, field, mono) v.Object(name, field.data(), ImageMembers{mono})
+#define FOLIO_JSON_Box(v, name, field) v.Object(name, field, BoxMembers{})
+#define FOLIO_JSON_V6(v, name, field) v.Object(name, field.data(), V6Members{}, ObjectForm::kNonEmptyTexts)
+#define FOLIO_JSON_MEMBER(type, name, initial, json, args, ...) \
+    FOLIO_VISIT(FOLIO_JSON_##json, v, #name, r.name FOLIO_ARGS args);
+
+struct GeneralMembers {
+    template <typename R, typename V>
+    void operator()(R& r, V& v) const {
+#define FOLIO_MEMBER FOLIO_JSON_MEMBER
+#include "settings/model/general_members.def"
+    }
+};
+
+struct ImageMembers {
+    bool mono;
+    template <typename R, typename V>
+    void operator()(R& r, V& v) const {
+#define FOLIO_IMAGE_MEMBER(images, ...) \
+    if (ImagesInclude(images, mono)) {  \
+        FOLIO_JSON_MEMBER(__VA_ARGS__)  \
+    }
+#include "settings/model/image_members.def"
+    }
+};
+
+struct CompressionMembers {
+    template <typename R, typename V>
+    void operator()(R& r, V& v) const {
+#define FOLIO_MEMBER FOLIO_JSON_MEMBER
+#include "settings/model/compression_members.def"
+    }
+};
+
+struct FontMembers {
+    template <typename R, typename V>
+    void operator()(R& r, V& v) const {
+#define FOLIO_MEMBER FOLIO_JSON_MEMBER
+#include "settings/model/font_members.def"
+    }
+};
+
+struct SummaryMembers {
+    template <typename R, typename V>
+    void operator()(R& r, V& v) const {
+#define FOLIO_MEMBER FOLIO_JSON_MEMBER
+#include "settings/model/summary_members.def"
+    }
+};
+
+struct OpenActionMembers {
+    template <typename R, typename V>
+    void operator()(R& r, V& v) const {
+#define FOLIO_MEMBER FOLIO_JSON_MEMBER
+#include "settings/model/open_action_members.def"
+    }
+};
+
 struct PDFVersionMembers {
     template <typename R, typename V>
     void operator()(R& r, V& v) const {
-        v.Object("BleedBox", r.BleedBox, BoxMembers{});
-        v.Text("ICCFileName", r.ICCFileName);
-        v.Object("TrimBox", r.TrimBox, BoxMembers{});
-        v.Bool("UseBleedBox", r.UseBleedBox);
-        v.Bool("UseTrimBox", r.UseTrimBox);
-        v.Int("Version", r.Version, Range(0, 11));
-        v.Int("WhenErroredPDFAX", r.WhenErroredPDFAX, Range(0, 1));
+#define FOLIO_MEMBER FOLIO_JSON_MEMBER
+#include "settings/model/pdf_version_members.def"
     }
 };
 
 struct SecurityMembers {
     template <typename R, typename V>
     void operator()(R& r, V& v) const {
-        v.Bool("AllowAccessFromScreenReader", r.AllowAccessFromScreenReader);
-        v.Bool("AllowCopyContent", r.AllowCopyContent);
-        v.Int("EditPermission", r.EditPermission, Range(0, 5));
-        v.Int("Level", r.Level, Range(0, 5), 4);
-        v.Text("MasterPassword", r.MasterPassword);
-        v.Bool("PDF13_DisallowAnnotate", r.PDF13_DisallowAnnotate);
-        v.Bool("PDF13_DisallowCopy", r.PDF13_DisallowCopy);
-        v.Bool("PDF13_DisallowModify", r.PDF13_DisallowModify);
-        v.Bool("PDF13_DisallowPrint", r.PDF13_DisallowPrint);
-        v.Int("PrintPermission", r.PrintPermission, Range(0, 2));
-        v.Text("UserPassword", r.UserPassword);
+#define FOLIO_MEMBER FOLIO_JSON_MEMBER
+#include "settings/model/security_members.def"
     }
 };
 
 struct WatermarkMembers {
     template <typename R, typename V>
     void operator()(R& r, V& v) const {
-        v.Bool("DiagonalText", r.DiagonalText);
-        v.KeptText("FontName", r.FontName);
-        v.Int("FontSize", r.FontSize, kFontSize);
-        v.Int("HorizontalPosition", r.HorizontalPosition, Range(0, 2));
-        v.Text("PictureFileName", r.PictureFileName);
-        v.Int("PictureScale", r.PictureScale, Range(0, 6400));
-        v.Int("Style", r.Style, Range(0, 2));
-        v.Text("Text", r.Text);
-        v.Int("TextColor", r.TextColor, kLow24);
-        v.Int("Transparency", r.Transparency, Range(0, 100));
-        v.Int("VerticalPosition", r.VerticalPosition, Range(0, 2));
-        v.Bool("VisibleInDisplay", r.VisibleInDisplay);
-        v.Bool("VisibleInPrint", r.VisibleInPrint);
-        v.Int("ZOrder", r.ZOrder, Range(0, 1));
+#define FOLIO_MEMBER FOLIO_JSON_MEMBER
+#include "settings/model/watermark_members.def"
     }
 };
 
 struct ColorMembers {
     template <typename R, typename V>
     void operator()(R& r, V& v) const {
-        v.Bool("BlackToK100", r.BlackToK100);
-        v.Int("ColorMode", r.ColorMode, Range(0, 2));
-        v.Int("GrayDecreasingMethod", r.GrayDecreasingMethod, Range(0, 2));
-        v.Int("MonoDecreasingMethod", r.MonoDecreasingMethod, Range(0, 1));
-        v.Int("MonoImageFilter", r.MonoImageFilter, Range(0, 4));
-        v.Int("MonoImageThreshold", r.MonoImageThreshold, Range(0, 255));
-        v.Int("MonoTextAndPassThreshold", r.MonoTextAndPassThreshold, Range(0, 255));
+#define FOLIO_MEMBER FOLIO_JSON_MEMBER
+#include "settings/model/color_members.def"
     }
 };
 
 struct V6Members {
     template <typename R, typename V>
     void operator()(R& r, V& v) const {
-        v.Unsigned("ID_High", r.ID_High);
-        v.Unsigned("ID_Low", r.ID_Low);
-        v.Text("PageEnd", r.PageEnd);
-        v.Text("PageStart", r.PageStart);
-        v.Text("PrintEnd", r.PrintEnd);
-        v.Text("PrintStart", r.PrintStart);
+#define FOLIO_MEMBER FOLIO_JSON_MEMBER
+#include "settings/model/notification_v6_members.def"
     }
 };
 
 struct NotificationMembers {
     template <typename R, typename V>
     void operator()(R& r, V& v) const {
-        v.Int("ID", r.ID, kLowBits);
-        v.Text("RegisterMessageString", r.RegisterMessageString);
-        v.Object("V6", r.V6.data(), V6Members{}, ObjectForm::kNonEmptyTexts);
+#define FOLIO_MEMBER FOLIO_JSON_MEMBER
+#include "settings/model/notification_members.def"
     }
 };
 
@@ -287,5 +189,18 @@ void ForEachSection(Impl& impl, F&& f) {
     f("Color", impl.Color, ColorMembers{});
     f("Notification", impl.Notification.data(), NotificationMembers{});
 }
+
+#undef FOLIO_VISIT
+#undef FOLIO_JSON_Bool
+#undef FOLIO_JSON_Int
+#undef FOLIO_JSON_Unsigned
+#undef FOLIO_JSON_Float
+#undef FOLIO_JSON_Text
+#undef FOLIO_JSON_KeptText
+#undef FOLIO_JSON_FontNames
+#undef FOLIO_JSON_Images
+#undef FOLIO_JSON_Box
+#undef FOLIO_JSON_V6
+#undef FOLIO_JSON_MEMBER
 
 }  // namespace Quorvane::Folioprint::PrintSettings::Json

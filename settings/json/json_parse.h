@@ -14,7 +14,7 @@ namespace Quorvane::Folioprint::PrintSettings::Json {
 // Deeper nesting than any settings document needs; far below what the stack can take.
 inline constexpr size_t kMaxNesting = 100;
 
-enum class ParseOutcome {
+enum class [[nodiscard]] ParseOutcome : uint8_t{
     kComplete,  // one whole value was read
     kPartial,   // a syntax error: `tree` holds what was built before it
     kTooDeep,   // nested deeper than kMaxNesting: the document is refused

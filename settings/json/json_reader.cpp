@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "base/expected.h"
 #include "settings/json/json_library.h"
 #include "settings/json/json_members.h"
 #include "settings/json/json_parse.h"
@@ -23,8 +24,12 @@ namespace {
 
 using Json::IntRule;
 
-// The document's structure is broken where it matters: stop, keeping what was stored so far.
-struct Unreadable {};
+// Whether the document's structure holds where it matters. Broken, the read stops, keeping what was stored
+// so far.
+enum class [[nodiscard]] Structure : uint8_t{
+    kSound,
+    kUnreadable,
+};
 
 // The members of one object, looked up by name. The member lists ask for names in ascending byte order, the
 // object's own order, so each lookup goes on from where the last one stopped; a name asked out of order
@@ -57,7 +62,9 @@ int32_t CurrentValue(Field field) {
     return static_cast<int32_t>(field);
 }
 
-// Reads the members of one section object into a record; a member of the wrong kind counts as absent.
+// Reads the members of one section object into a record; a member of the wrong kind counts as absent. A
+// member whose structure is broken makes the whole object unreadable (sticky: what is read after it goes
+// into a record that is dropped).
 class MemberReader {
   public:
     explicit MemberReader(const picojson::object& object) : members_(object) {}
@@ -127,11 +134,13 @@ class MemberReader {
             return;
         }
         if (!value->is<picojson::array>()) {
-            throw Unreadable{};
+            structure_ = Structure::kUnreadable;
+            return;
         }
         for (const picojson::value& item : value->get<picojson::array>()) {
             if (!item.is<std::string>()) {
-                throw Unreadable{};
+                structure_ = Structure::kUnreadable;
+                return;
             }
             fonts.insert(Json::ToText(item.get<std::string>()));
         }
@@ -145,14 +154,21 @@ class MemberReader {
             return;
         }
         if (!value->is<picojson::object>()) {
-            throw Unreadable{};
+            structure_ = Structure::kUnreadable;
+            return;
         }
         const MemberReader nested(value->get<picojson::object>());
         members(record, nested);
+        if (nested.structure() == Structure::kUnreadable) {
+            structure_ = Structure::kUnreadable;
+        }
     }
+
+    Structure structure() const { return structure_; }
 
   private:
     Members members_;
+    mutable Structure structure_ = Structure::kSound;
 };
 
 // A section's new record: the defaults, or for a merging read a copy of the current one.
@@ -163,80 +179,71 @@ void FreshRecord(Record& fresh, const Record& current, bool merge) {
     }
 }
 
-// The value of every member of an Addition table, converted, or Unreadable.
-bool ReadValue(const picojson::value& value, bool* out) {
-    if (!value.is<bool>()) {
-        return false;
+// The value of every member of an Addition table, converted; of the wrong kind, the table is unreadable.
+template <typename T>
+Expected<T, Structure> ReadValue(const picojson::value& value) {
+    using Stored = std::conditional_t<std::is_same_v<T, std::u16string>, std::string,
+                                      std::conditional_t<std::is_same_v<T, bool>, bool, double>>;
+    if (!value.is<Stored>()) {
+        return Unexpected{Structure::kUnreadable};
     }
-    *out = value.get<bool>();
-    return true;
-}
-bool ReadValue(const picojson::value& value, int32_t* out) {
-    if (!value.is<double>()) {
-        return false;
+    const Stored& stored = value.get<Stored>();
+    if constexpr (std::is_same_v<T, int32_t>) {
+        return Json::ToInt32(stored);
+    } else if constexpr (std::is_same_v<T, float>) {
+        return Json::ToFloat(stored);
+    } else if constexpr (std::is_same_v<T, std::u16string>) {
+        return Json::ToText(stored);
+    } else {
+        return stored;
     }
-    *out = Json::ToInt32(value.get<double>());
-    return true;
-}
-bool ReadValue(const picojson::value& value, float* out) {
-    if (!value.is<double>()) {
-        return false;
-    }
-    *out = Json::ToFloat(value.get<double>());
-    return true;
-}
-bool ReadValue(const picojson::value& value, std::u16string* out) {
-    if (!value.is<std::string>()) {
-        return false;
-    }
-    *out = Json::ToText(value.get<std::string>());
-    return true;
 }
 
 template <typename T>
-void ReadScalarTable(const Members& addition, const char* name, AdditionMap<T>& table) {
+Structure ReadScalarTable(const Members& addition, const char* name, AdditionMap<T>& table) {
     const picojson::value* value = addition.Find(name);
     if (!value) {
-        return;
+        return Structure::kSound;
     }
     if (!value->is<picojson::object>()) {
-        throw Unreadable{};
+        return Structure::kUnreadable;
     }
     for (const auto& entry : value->get<picojson::object>()) {
         const std::string& key = entry.first;
         const picojson::value& item = entry.second;
-        T converted{};
-        if (!ReadValue(item, &converted)) {
-            throw Unreadable{};
+        Expected<T, Structure> converted = ReadValue<T>(item);
+        if (!converted) {
+            return converted.error();
         }
-        table.insert_or_assign(Json::ToText(key), std::move(converted));
+        table.insert_or_assign(Json::ToText(key), std::move(*converted));
     }
+    return Structure::kSound;
 }
 
 // An empty array removes its key.
 template <typename T>
-void ReadListTable(const Members& addition, const char* name, AdditionMap<std::vector<T>>& table) {
+Structure ReadListTable(const Members& addition, const char* name, AdditionMap<std::vector<T>>& table) {
     const picojson::value* value = addition.Find(name);
     if (!value) {
-        return;
+        return Structure::kSound;
     }
     if (!value->is<picojson::object>()) {
-        throw Unreadable{};
+        return Structure::kUnreadable;
     }
     for (const auto& entry : value->get<picojson::object>()) {
         const std::string& key = entry.first;
         const picojson::value& item = entry.second;
         if (!item.is<picojson::array>()) {
-            throw Unreadable{};
+            return Structure::kUnreadable;
         }
         const picojson::array& elements = item.get<picojson::array>();
         std::vector<T> list(elements.size());
         for (size_t i = 0; i < elements.size(); ++i) {
-            T converted{};
-            if (!ReadValue(elements[i], &converted)) {
-                throw Unreadable{};
+            Expected<T, Structure> converted = ReadValue<T>(elements[i]);
+            if (!converted) {
+                return converted.error();
             }
-            list[i] = std::move(converted);  // also through std::vector<bool>'s proxy
+            list[i] = std::move(*converted);  // also through std::vector<bool>'s proxy
         }
         if (list.empty()) {
             table.erase(Json::ToText(key));
@@ -244,39 +251,47 @@ void ReadListTable(const Members& addition, const char* name, AdditionMap<std::v
             table.insert_or_assign(Json::ToText(key), std::move(list));
         }
     }
+    return Structure::kSound;
 }
 
-void ReadAddition(const picojson::object& object, AdditionRecord& record) {
+// A broken table makes the whole record unreadable; the tables read after it go into the dropped record.
+Structure ReadAddition(const picojson::object& object, AdditionRecord& record) {
     const Members addition(object);
-    ReadScalarTable(addition, "Int", record.Int);
-    ReadScalarTable(addition, "Bool", record.Bool);
-    ReadScalarTable(addition, "Float", record.Float);
-    ReadScalarTable(addition, "Str", record.Str);
-    ReadListTable(addition, "Int_Array", record.Int_Array);
-    ReadListTable(addition, "Bool_Array", record.Bool_Array);
-    ReadListTable(addition, "Float_Array", record.Float_Array);
-    ReadListTable(addition, "Str_Array", record.Str_Array);
+    const Structure tables[] = {
+        ReadScalarTable(addition, "Int", record.Int),
+        ReadScalarTable(addition, "Bool", record.Bool),
+        ReadScalarTable(addition, "Float", record.Float),
+        ReadScalarTable(addition, "Str", record.Str),
+        ReadListTable(addition, "Int_Array", record.Int_Array),
+        ReadListTable(addition, "Bool_Array", record.Bool_Array),
+        ReadListTable(addition, "Float_Array", record.Float_Array),
+        ReadListTable(addition, "Str_Array", record.Str_Array),
+    };
+    return std::find(std::begin(tables), std::end(tables), Structure::kUnreadable) == std::end(tables)
+               ? Structure::kSound
+               : Structure::kUnreadable;
 }
 
-void ReadComments(const Members& document, CommentTable& comments) {
+Structure ReadComments(const Members& document, CommentTable& comments) {
     const picojson::value* value = document.Find(Json::kCommentMember);
     if (!value || !value->is<picojson::array>()) {
-        throw Unreadable{};
+        return Structure::kUnreadable;
     }
     for (const picojson::value& entry : value->get<picojson::array>()) {
         if (!entry.is<picojson::array>()) {
-            throw Unreadable{};
+            return Structure::kUnreadable;
         }
         const picojson::array& pair = entry.get<picojson::array>();
         if (pair.size() != 2) {
             continue;
         }
         if (!pair[0].is<double>() || !pair[1].is<std::string>()) {
-            throw Unreadable{};
+            return Structure::kUnreadable;
         }
         comments.insert_or_assign(Json::ToInt32(pair[0].get<double>()),
                                   Json::ToText(pair[1].get<std::string>()));
     }
+    return Structure::kSound;
 }
 
 }  // namespace
@@ -296,42 +311,52 @@ SettingsResult Json::ReadSettings(SettingsSet& settings, std::istream& in, bool 
     const Members document(tree.get<picojson::object>());
 
     // Stored one after the other, so a failure keeps what came before it.
-    try {
-        const picojson::value* name = document.Find(Json::kNameMember);
-        settings.PSName =
-            name && name->is<std::string>() ? Json::ToText(name->get<std::string>()) : std::u16string();
-        const picojson::value* version = document.Find(Json::kVersionMember);
-        settings.PSVersion = version && version->is<double>()
-                                 ? static_cast<uint32_t>(Json::ToInt32(version->get<double>()))
-                                 : kDefaultPSVersion;
-        ReadComments(document, settings.PSComment);
-
-        Json::ForEachSection(settings, [&](const char* section, auto& current, const auto& members) {
-            using Record = std::remove_reference_t<decltype(current)>;
-            Record fresh;
-            FreshRecord(fresh, current, merge);
-            if (const picojson::value* value = document.Find(section)) {
-                if (!value->is<picojson::object>()) {
-                    throw Unreadable{};
-                }
-                const MemberReader reader(value->get<picojson::object>());
-                members(fresh, reader);
-            }
-            current = std::move(fresh);
-        });
-
-        AdditionRecord addition;
-        FreshRecord(addition, settings.Addition.data(), merge);
-        if (const picojson::value* value = document.Find(Json::kAdditionMember)) {
-            if (!value->is<picojson::object>()) {
-                throw Unreadable{};
-            }
-            ReadAddition(value->get<picojson::object>(), addition);
-        }
-        settings.Addition.data() = std::move(addition);
-    } catch (const Unreadable&) {
+    const picojson::value* name = document.Find(Json::kNameMember);
+    settings.PSName =
+        name && name->is<std::string>() ? Json::ToText(name->get<std::string>()) : std::u16string();
+    const picojson::value* version = document.Find(Json::kVersionMember);
+    settings.PSVersion = version && version->is<double>()
+                             ? static_cast<uint32_t>(Json::ToInt32(version->get<double>()))
+                             : kDefaultPSVersion;
+    if (ReadComments(document, settings.PSComment) == Structure::kUnreadable) {
         return kResultNotLoadable;
     }
+
+    Structure structure = Structure::kSound;
+    Json::ForEachSection(settings, [&](const char* section, auto& current, const auto& members) {
+        if (structure == Structure::kUnreadable) {
+            return;
+        }
+        using Record = std::remove_reference_t<decltype(current)>;
+        Record fresh;
+        FreshRecord(fresh, current, merge);
+        if (const picojson::value* value = document.Find(section)) {
+            if (!value->is<picojson::object>()) {
+                structure = Structure::kUnreadable;
+                return;
+            }
+            const MemberReader reader(value->get<picojson::object>());
+            members(fresh, reader);
+            structure = reader.structure();
+            if (structure == Structure::kUnreadable) {
+                return;
+            }
+        }
+        current = std::move(fresh);
+    });
+    if (structure == Structure::kUnreadable) {
+        return kResultNotLoadable;
+    }
+
+    AdditionRecord addition;
+    FreshRecord(addition, settings.Addition.data(), merge);
+    if (const picojson::value* value = document.Find(Json::kAdditionMember)) {
+        if (!value->is<picojson::object>() ||
+            ReadAddition(value->get<picojson::object>(), addition) == Structure::kUnreadable) {
+            return kResultNotLoadable;
+        }
+    }
+    settings.Addition.data() = std::move(addition);
     return kResultOk;
 }
 

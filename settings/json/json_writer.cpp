@@ -11,12 +11,12 @@
 #include <iterator>
 #include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "base/exact_integers.h"
 #include "settings/json/json_library.h"
 #include "settings/json/json_members.h"
 #include "settings/json/json_string.h"
@@ -90,6 +90,8 @@ class DocumentText {
     DocumentText() { text_.bytes.resize(kTypicalDocumentSize); }
 
     std::string_view view() const { return std::string_view(text_.bytes.data(), text_.used); }
+    // False once a number JSON cannot hold was given.
+    bool finite() const { return finite_; }
 
     Mark mark() const { return {text_.used, depth_, first_}; }
     void Restore(const Mark& mark) {
@@ -133,8 +135,12 @@ class DocumentText {
     }
 
     void Bool(bool value) { Append(value ? std::string_view("true") : std::string_view("false")); }
-    // A NaN or an infinity throws std::overflow_error, as the library refuses it.
+    // JSON has no NaN or infinity: one makes the whole text unwritable (sticky), and nothing of it is put.
     void Number(double number) {
+        if (!std::isfinite(number)) [[unlikely]] {
+            finite_ = false;
+            return;
+        }
         // A whole number below 2^53 is the library's "%.f": its digits, "-0" for negative zero.
         if (std::fabs(number) < kWholeNumberLimit && std::trunc(number) == number) {
             if (number == 0 && std::signbit(number)) {
@@ -172,7 +178,7 @@ class DocumentText {
     }
 
   private:
-    static constexpr double kWholeNumberLimit = 9007199254740992.0;  // 2^53
+    static constexpr double kWholeNumberLimit = static_cast<double>(kExactIntegerLimit);
 
     void Put(char c) {
         if (text_.used == text_.bytes.size()) [[unlikely]] {
@@ -214,6 +220,7 @@ class DocumentText {
     TextAppender::Text text_;
     int depth_ = 0;
     bool first_ = true;
+    bool finite_ = true;
 };
 
 // u8 and u16 fields and colours are written unsigned; other 32-bit fields as signed numbers.
@@ -417,7 +424,7 @@ std::array<const char*, kRootMembers> RootOrder(const SettingsSet& settings) {
     return names;
 }
 
-// The whole document; a NaN or an infinity in a float throws std::overflow_error.
+// The whole document; a NaN or an infinity in a float leaves it not finite.
 void WriteDocument(const SettingsSet& settings, DocumentText& out) {
     out.Open('{');
     for (const char* name : RootOrder(settings)) {
@@ -451,9 +458,8 @@ void WriteDocument(const SettingsSet& settings, DocumentText& out) {
 
 SettingsResult Json::WriteSettings(const SettingsSet& settings, std::ostream& out) {
     DocumentText text;
-    try {
-        WriteDocument(settings, text);
-    } catch (const std::overflow_error&) {
+    WriteDocument(settings, text);
+    if (!text.finite()) {
         return kResultNotFinite;  // nothing has been written
     }
     const std::string_view written = text.view();

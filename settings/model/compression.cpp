@@ -5,12 +5,8 @@
 namespace Quorvane::Folioprint::PrintSettings {
 
 CompressionRecord& CompressionRecord::operator=(const CompressionRecord& other) {
-    Color.data() = other.Color.data();
-    Gray.data() = other.Gray.data();
-    Mono.data() = other.Mono.data();
-    ASCIIFormat = other.ASCIIFormat;
-    TextAndLineArt = other.TextAndLineArt;
-    HighCompress = other.HighCompress;
+#define FOLIO_MEMBER(type, name, ...) AssignMember(name, other.name);
+#include "settings/model/compression_members.def"
     return *this;
 }
 

@@ -4,17 +4,14 @@
 
 #include <cstdint>
 
+#include "settings/model/member_table.h"
 #include "settings/model/section.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 
 struct ImageCompressionRecord {
-    uint32_t MonoCompressionMethod = 2;  // meaningful for monochrome images only
-    uint32_t DownSamplingMethod = 2;
-    uint32_t CompressionMethod = 0;  // colour and grey images only
-    uint8_t JpegQuality = 95;        // colour and grey images only
-    uint32_t ResolutionThreshold = 225;
-    uint32_t ResolutionTarget = 150;
+#define FOLIO_IMAGE_MEMBER(images, ...) FOLIO_DECLARE_MEMBER(__VA_ARGS__)
+#include "settings/model/image_members.def"
 };
 
 // Compression of one kind of image. The slots are part of the class's shape: Set/Get pairs for the three
@@ -63,12 +60,8 @@ class MonoImage final : public CompressImage {
 
 // Members are built colour, grey, mono and destroyed in reverse; copying copies the image records.
 struct CompressionRecord {
-    ColorImage Color;
-    GrayImage Gray;
-    MonoImage Mono;
-    bool ASCIIFormat = false;
-    bool TextAndLineArt = true;
-    bool HighCompress = true;
+#define FOLIO_MEMBER FOLIO_DECLARE_MEMBER
+#include "settings/model/compression_members.def"
 
     CompressionRecord() = default;
     CompressionRecord(const CompressionRecord&) = delete;
@@ -79,13 +72,8 @@ class Compression final : public Section<CompressionRecord> {};
 
 // Colour conversion choices; a plain record owned directly by the settings object.
 struct Color {
-    bool BlackToK100 = false;
-    uint32_t GrayDecreasingMethod = 0;
-    uint32_t MonoDecreasingMethod = 0;
-    uint32_t ColorMode = 0;
-    uint8_t MonoImageThreshold = 128;
-    uint8_t MonoTextAndPassThreshold = 128;
-    uint32_t MonoImageFilter = 0;
+#define FOLIO_MEMBER FOLIO_DECLARE_MEMBER
+#include "settings/model/color_members.def"
 };
 
 }  // namespace Quorvane::Folioprint::PrintSettings

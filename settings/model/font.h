@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "settings/model/member_table.h"
 #include "settings/model/section.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
@@ -15,10 +16,8 @@ namespace Quorvane::Folioprint::PrintSettings {
 using FontNameSet = std::set<std::u16string>;
 
 struct FontRecord {
-    uint32_t EmbedFontStyle = 0;
-    uint32_t WhenFailedToEmbed = 1;
-    bool EmbedBase14 = true;
-    FontNameSet Fonts;
+#define FOLIO_MEMBER FOLIO_DECLARE_MEMBER
+#include "settings/model/font_members.def"
 };
 
 class Font final : public Section<FontRecord> {

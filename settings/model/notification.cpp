@@ -20,9 +20,8 @@ std::u16string Notification_V6::MessageForEvent(int event) const {
 }
 
 NotificationRecord& NotificationRecord::operator=(const NotificationRecord& other) {
-    ID = other.ID;
-    RegisterMessageString = other.RegisterMessageString;
-    V6.data() = other.V6.data();
+#define FOLIO_MEMBER(type, name, ...) AssignMember(name, other.name);
+#include "settings/model/notification_members.def"
     return *this;
 }
 

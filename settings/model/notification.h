@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/model/member_table.h"
 #include "settings/model/section.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
@@ -20,12 +21,8 @@ enum NotificationEvent : int32_t {
 
 // Names of the window messages sent at each event of a job (the older, per-event form).
 struct NotificationV6Record {
-    uint32_t ID_High = 0;
-    uint32_t ID_Low = 0;
-    std::u16string PrintStart;
-    std::u16string PrintEnd;
-    std::u16string PageStart;
-    std::u16string PageEnd;
+#define FOLIO_MEMBER FOLIO_DECLARE_MEMBER
+#include "settings/model/notification_v6_members.def"
 };
 
 class Notification_V6 final : public Section<NotificationV6Record> {
@@ -35,9 +32,8 @@ class Notification_V6 final : public Section<NotificationV6Record> {
 };
 
 struct NotificationRecord {
-    uint16_t ID = 0;
-    std::u16string RegisterMessageString;  // one message name for all events
-    Notification_V6 V6;
+#define FOLIO_MEMBER FOLIO_DECLARE_MEMBER
+#include "settings/model/notification_members.def"
 
     NotificationRecord() = default;
     NotificationRecord(const NotificationRecord&) = delete;

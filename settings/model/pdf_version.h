@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/model/member_table.h"
 #include "settings/model/section.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
@@ -19,13 +20,8 @@ struct PageBox {
 };
 
 struct PDFVersionRecord {
-    uint32_t Version = 4;
-    uint32_t WhenErroredPDFAX = 0;
-    bool UseTrimBox = false;
-    PageBox TrimBox;
-    bool UseBleedBox = false;
-    PageBox BleedBox;
-    std::u16string ICCFileName;
+#define FOLIO_MEMBER FOLIO_DECLARE_MEMBER
+#include "settings/model/pdf_version_members.def"
 };
 
 class PDFVersion final : public Section<PDFVersionRecord> {};

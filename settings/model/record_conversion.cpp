@@ -9,20 +9,13 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "settings/model/fixed_text.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 
 namespace {
-
-// Range limits compare as signed 32-bit values, whatever the field's own type.
-int32_t Limit(uint32_t value, int32_t low, int32_t high) {
-    return std::clamp(static_cast<int32_t>(value), low, high);
-}
-int32_t Limit(int32_t value, int32_t low, int32_t high) {
-    return std::clamp(value, low, high);
-}
 
 bool NonZero(uint32_t value) {
     return value != 0;
@@ -72,7 +65,8 @@ float ParsePaperText(std::u16string_view text) {
     if (error != std::errc() || std::isnan(value)) {
         value = 0.0;
     }
-    return static_cast<float>(std::clamp(value, 25.4, 3276.7));
+    return static_cast<float>(
+        std::clamp(value, static_cast<double>(kPaperRange.low), static_cast<double>(kPaperRange.high)));
 }
 
 // The single-precision product, truncated toward zero; kept inside int32 so no value is undefined.
@@ -123,174 +117,218 @@ uint32_t SwapStyle(uint32_t style) {
     return style == 1 ? 2 : style == 2 ? 1 : 0;
 }
 
-void ImageFromBlock(const ImageBlock& block, CompressImage& image) {
-    ImageCompressionRecord& r = image.data();
-    r.CompressionMethod = block.Method;
-    r.DownSamplingMethod = block.DownSampling;
-    r.JpegQuality = QualityFromLevel(block.QualityLevel);
-    r.ResolutionThreshold = Limit(block.Threshold, 10, 24000);
-    r.ResolutionTarget = Limit(block.Target, 10, 24000);
+uint32_t Invert(uint32_t value) {
+    return value == 0 ? 1 : 0;
 }
 
-void MonoFromBlock(const ImageBlock& block, MonoImage& image) {
-    ImageCompressionRecord& r = image.data();
-    r.MonoCompressionMethod = block.Method;
-    r.DownSamplingMethod = block.DownSampling;
-    r.ResolutionThreshold = Limit(block.Threshold, 10, 24000);
-    r.ResolutionTarget = Limit(block.Target, 10, 24000);
+uint32_t BindingFromRecord(uint32_t binding) {
+    return binding == 0 ? 1 : 2;
 }
 
-ImageBlock BlockFromImage(const CompressImage& image) {
-    const ImageCompressionRecord& r = image.data();
-    return {r.CompressionMethod, LevelFromQuality(r.JpegQuality), r.DownSamplingMethod, r.ResolutionThreshold,
-            r.ResolutionTarget};
+// Levels the settings know; any other is 1.
+uint32_t LevelFromRecord(int32_t level) {
+    return (level == 0 || (level >= 2 && level <= 5)) ? static_cast<uint32_t>(level) : 1;
 }
 
-ImageBlock BlockFromMono(const MonoImage& image) {
-    const ImageCompressionRecord& r = image.data();
-    return {r.MonoCompressionMethod, 5, r.DownSamplingMethod, r.ResolutionThreshold, r.ResolutionTarget};
+uint32_t HorizontalFromRecord(uint32_t code) {
+    return code == kHorizontalFirst ? 0 : code == kHorizontalLast ? 2 : 1;
+}
+uint32_t VerticalFromRecord(uint32_t code) {
+    return code == kVerticalFirst ? 0 : code == kVerticalLast ? 2 : 1;
+}
+// The settings' positions as the record's codes, as the driver has always been given them.
+uint32_t HorizontalToRecord(uint32_t position) {
+    return (position == 1 || position == 2) ? position : 0;
+}
+uint32_t VerticalToRecord(uint32_t position) {
+    return (position == 0 || position == 2) ? position : 1;
+}
+
+// The conversions the member tables name; each is called with the field converted to, the value converted
+// from, and the member's visitor arguments (its range rule first, where it has one).
+struct Copy {
+    template <typename T, typename V, typename... Rest>
+    void operator()(T& to, const V& from, const Rest&...) const {
+        if constexpr (std::is_same_v<T, std::u16string> && std::is_pointer_v<V>) {
+            to = HeapText(from);
+        } else if constexpr (std::is_same_v<T, std::u16string>) {
+            to = std::u16string(FieldText(from));
+        } else if constexpr (std::is_array_v<T> && std::is_same_v<std::remove_extent_t<T>, char16_t>) {
+            StoreText(to, from);
+        } else if constexpr (std::is_same_v<T, char16_t*>) {
+            // Whatever the record held before is freed, not leaked, before it is replaced.
+            FreeOwned(to);
+            to = NewHeapText(from);
+        } else if constexpr (std::is_same_v<T, PageBox>) {
+            to = {from[0], from[1], from[2], from[3]};
+        } else if constexpr (std::is_same_v<V, PageBox>) {
+            to[0] = from.left;
+            to[1] = from.top;
+            to[2] = from.right;
+            to[3] = from.bottom;
+        } else {
+            to = static_cast<T>(from);
+        }
+    }
+};
+
+// Range rules compare as signed 32-bit values, whatever the field's own type.
+struct Clamp {
+    template <typename T, typename V, typename... Rest>
+    void operator()(T& to, const V& from, const IntRule& rule, const Rest&...) const {
+        to = Narrow<T>(static_cast<int32_t>(from), rule);
+    }
+};
+
+template <auto Function>
+struct Map {
+    template <typename T, typename V, typename... Rest>
+    void operator()(T& to, const V& from, const Rest&...) const {
+        to = static_cast<T>(Function(from));
+    }
+};
+
+// Not converted this way; converted by a named step below.
+struct Skip {
+    void operator()(const auto&...) const {}
+};
+using Named = Skip;
+
+// One row from the record (or one of its image blocks) into a member.
+template <typename Convert, typename T, typename Source, typename Field, typename... Args>
+void FromRecord(T& to, const Source& source, Field field, const Args&... args) {
+    if constexpr (!std::is_same_v<Field, std::nullptr_t>) {
+        Convert{}(to, source.*field, args...);
+    }
+}
+
+// One row from a member into the record (or one of its image blocks).
+template <typename Convert, typename Target, typename Field, typename T, typename... Args>
+void ToRecord(Target& target, Field field, const T& from, const Args&... args) {
+    if constexpr (!std::is_same_v<Field, std::nullptr_t>) {
+        Convert{}(target.*field, from, args...);
+    }
+}
+
+#define FOLIO_FROM_RECORD(type, name, initial, json, args, filled, to_settings, to_record, field, ...) \
+    FromRecord<to_settings>(to.name, from, field FOLIO_ARGS args);
+#define FOLIO_TO_RECORD(type, name, initial, json, args, filled, to_settings, to_record, field, ...) \
+    ToRecord<to_record>(to, field, from.name FOLIO_ARGS args);
+
+void ImageFromBlock(const ImageBlock& from, ImageCompressionRecord& to, bool mono) {
+    using R = ImageBlock;
+#define FOLIO_IMAGE_MEMBER(images, ...) \
+    if (ImagesInclude(images, mono)) {  \
+        FOLIO_FROM_RECORD(__VA_ARGS__)  \
+    }
+#include "settings/model/image_members.def"
+}
+
+ImageBlock BlockFromImage(const ImageCompressionRecord& from, bool mono) {
+    using R = ImageBlock;
+    ImageBlock to{};
+#define FOLIO_IMAGE_MEMBER(images, ...) \
+    if (ImagesInclude(images, mono)) {  \
+        FOLIO_TO_RECORD(__VA_ARGS__)    \
+    }
+#include "settings/model/image_members.def"
+    if (mono) {
+        to.QualityLevel = 5;  // monochrome images have no JPEG quality
+    }
+    return to;
 }
 
 }  // namespace
 
-void RecordToSettings(SettingsSet& settings, const SettingsRecord& r) {
-    settings.PSName = std::u16string(FieldText(r.PSName));
+void RecordToSettings(SettingsSet& settings, const SettingsRecord& from) {
+    using R = SettingsRecord;
+    settings.PSName = std::u16string(FieldText(from.PSName));
     settings.PSVersion = kDefaultPSVersion;
-    settings.PSComment[0] = HeapText(r.Comment);
+    settings.PSComment[0] = HeapText(from.Comment);
 
-    General general;
-    GeneralRecord& g = general.data();
-    g.Linearize = r.Linearize != 0;
-    g.OpenPDF = r.OpenPDF;
-    g.WhenSameName = NonZero(r.WhenSameName);
-    g.NoOutputBlankPage = r.NoOutputBlankPage != 0;
-    g.URLLink = r.URLLink != 0;
-    g.SaveStyle = r.SaveStyle;
-    g.OutputFolder = FieldText(r.OutputFolder);
-    g.PaperType = r.NotPaperType == 0 ? 1 : 0;
-    g.PaperName = r.PaperSize;
-    g.PaperWidth = ParsePaperText(FieldText(r.PaperWidthText));
-    g.PaperHeight = ParsePaperText(FieldText(r.PaperHeightText));
-    g.PaperOrientation = NonZero(r.PaperOrientation);
-    g.PaperResolution = r.PaperResolution;
-    g.Scale = Limit(r.Scale, 10, 400);
-    settings.General.data() = g;
-
-    PDFVersion version;
-    PDFVersionRecord& v = version.data();
-    v.Version = r.Version;
-    v.WhenErroredPDFAX = NonZero(r.WhenErroredPDFAX);
-    v.ICCFileName = FieldText(r.ICCFileName);
-    v.UseTrimBox = r.UseTrimBox != 0;
-    v.TrimBox = {r.TrimBox[0], r.TrimBox[1], r.TrimBox[2], r.TrimBox[3]};
-    v.UseBleedBox = r.UseBleedBox != 0;
-    v.BleedBox = {r.BleedBox[0], r.BleedBox[1], r.BleedBox[2], r.BleedBox[3]};
-    settings.PDFVersion.data() = v;
-
-    Compression compression;
-    CompressionRecord& c = compression.data();
-    ImageFromBlock(r.ColorImageBlock, c.Color);
-    ImageFromBlock(r.GrayImageBlock, c.Gray);
-    MonoFromBlock(r.MonoImageBlock, c.Mono);
-    c.ASCIIFormat = r.ASCIIFormat != 0;
-    c.TextAndLineArt = r.TextAndLineArt != 0;
-    c.HighCompress = r.HighCompress != 0;
-    settings.Compression.data() = c;
-
-    Font font;
-    FontRecord& f = font.data();
-    f.EmbedFontStyle = r.NoEmbedFontStyle == 0 ? 1 : 0;
-    f.EmbedBase14 = r.EmbedBase14 != 0;
-    f.WhenFailedToEmbed = NonZero(r.WhenFailedToEmbed);
-    if (r.FontCount > 0 && r.FontNames) {
-        for (int32_t i = 0; i < r.FontCount; ++i) {
-            f.Fonts.insert(std::u16string(FieldText(r.FontNames[i].Name)));
-        }
+    // Each section is built from its defaults and replaces the set's.
+    {
+        GeneralRecord to;
+#define FOLIO_MEMBER FOLIO_FROM_RECORD
+#include "settings/model/general_members.def"
+        to.PaperWidth = ParsePaperText(FieldText(from.PaperWidthText));
+        to.PaperHeight = ParsePaperText(FieldText(from.PaperHeightText));
+        settings.General.data() = to;
     }
-    settings.Font.data() = f;
-
-    Security security;
-    SecurityRecord& s = security.data();
-    s.UserPassword = FieldText(r.UserPassword);
-    s.MasterPassword = FieldText(r.MasterPassword);
-    s.AllowAccessFromScreenReader = NonZero(r.AllowAccessFromScreenReader);
-    s.AllowCopyContent = NonZero(r.AllowCopyContent);
-    s.EditPermission = r.EditPermission;
-    s.PrintPermission = r.PrintPermission;
-    const int32_t level = r.SecurityLevel;
-    s.Level = (level == 0 || (level >= 2 && level <= 5)) ? static_cast<uint32_t>(level) : 1;
-    s.PDF13_DisallowPrint = r.PDF13_DisallowPrint != 0;
-    s.PDF13_DisallowModify = r.PDF13_DisallowModify != 0;
-    s.PDF13_DisallowCopy = r.PDF13_DisallowCopy != 0;
-    s.PDF13_DisallowAnnotate = r.PDF13_DisallowAnnotate != 0;
-    settings.Security.data() = s;
-
-    Color color;
-    color.BlackToK100 = r.BlackToK100 != 0;
-    settings.Color = color;
-
-    Watermark watermark;
-    WatermarkRecord& w = watermark.data();
-    w.Style = SwapStyle(r.WatermarkStyle);
-    w.PictureFileName = FieldText(r.PictureFileName);
-    w.PictureScale = r.PictureScale > 0 ? std::min(r.PictureScale, 6400) : 0;
-    w.Text = FieldText(r.WatermarkText);
-    w.FontName = FieldText(r.WatermarkFontName);
-    w.FontSize = r.FontSize > 0 ? Limit(r.FontSize, 8, 120) : 0;
-    w.TextColor = r.TextColor;
-    w.DiagonalText = r.DiagonalText != 0;
-    w.Transparency = Limit(r.Transparency, 0, 100);
-    w.HorizontalPosition = r.HorizontalPosition == kHorizontalFirst  ? 0
-                           : r.HorizontalPosition == kHorizontalLast ? 2
-                                                                     : 1;
-    w.VerticalPosition = r.VerticalPosition == kVerticalFirst  ? 0
-                         : r.VerticalPosition == kVerticalLast ? 2
-                                                               : 1;
-    w.VisibleInPrint = r.VisibleInPrint != 0;
-    w.VisibleInDisplay = r.VisibleInDisplay != 0;
-    w.ZOrder = IsOne(r.ZOrder);
-    settings.Watermark.data() = w;
-
-    OpenAction open;
-    open.PageLayout = r.PageLayout;
-    open.PageMode = r.PageMode;
-    open.PageAdjust = r.PageAdjust;
-    open.StartPage = r.StartPage;
-    open.Binding = r.Binding == 0 ? 1 : 2;
-    open.FullScreen = r.FullScreen != 0;
-    open.ShowDocumentTitle = r.ShowDocumentTitle != 0;
-    open.HideMenu = r.HideMenu != 0;
-    open.HideToolBar = r.HideToolBar != 0;
-    open.HideWindowControl = r.HideWindowControl != 0;
-    open.FitToPage = r.FitToPage != 0;
-    open.CenterWindow = r.CenterWindow != 0;
-    settings.OpenAction = open;
-
-    Summary summary;
-    SummaryRecord& m = summary.data();
-    m.Title = HeapText(r.Title);
-    m.Subject = HeapText(r.Subject);
-    m.Author = HeapText(r.Author);
-    m.Keywords = HeapText(r.Keywords);
-    m.Creator = HeapText(r.Creator);
-    m.EmbedPSFileName = r.EmbedPSFileName != 0;
-    settings.Summary.data() = m;
-
-    Notification notification;
-    NotificationV6Record& n = notification.V6().data();
-    n.ID_High = r.NotifyIdHigh;
-    n.ID_Low = r.NotifyIdLow;
-    n.PrintStart = FieldText(r.PrintStart);
-    n.PrintEnd = FieldText(r.PrintEnd);
-    n.PageStart = FieldText(r.PageStart);
-    n.PageEnd = FieldText(r.PageEnd);
-    settings.Notification.data() = notification.data();
+    {
+        PDFVersionRecord to;
+#define FOLIO_MEMBER FOLIO_FROM_RECORD
+#include "settings/model/pdf_version_members.def"
+        settings.PDFVersion.data() = to;
+    }
+    {
+        CompressionRecord to;
+#define FOLIO_MEMBER FOLIO_FROM_RECORD
+#include "settings/model/compression_members.def"
+        ImageFromBlock(from.ColorImageBlock, to.Color.data(), false);
+        ImageFromBlock(from.GrayImageBlock, to.Gray.data(), false);
+        ImageFromBlock(from.MonoImageBlock, to.Mono.data(), true);
+        settings.Compression.data() = to;
+    }
+    {
+        FontRecord to;
+#define FOLIO_MEMBER FOLIO_FROM_RECORD
+#include "settings/model/font_members.def"
+        if (from.FontCount > 0 && from.FontNames) {
+            for (int32_t i = 0; i < from.FontCount; ++i) {
+                to.Fonts.insert(std::u16string(FieldText(from.FontNames[i].Name)));
+            }
+        }
+        settings.Font.data() = to;
+    }
+    {
+        SecurityRecord to;
+#define FOLIO_MEMBER FOLIO_FROM_RECORD
+#include "settings/model/security_members.def"
+        settings.Security.data() = to;
+    }
+    {
+        Color to;
+#define FOLIO_MEMBER FOLIO_FROM_RECORD
+#include "settings/model/color_members.def"
+        settings.Color = to;
+    }
+    {
+        WatermarkRecord to;
+#define FOLIO_MEMBER FOLIO_FROM_RECORD
+#include "settings/model/watermark_members.def"
+        settings.Watermark.data() = to;
+    }
+    {
+        OpenAction to;
+#define FOLIO_MEMBER FOLIO_FROM_RECORD
+#include "settings/model/open_action_members.def"
+        settings.OpenAction = to;
+    }
+    {
+        SummaryRecord to;
+#define FOLIO_MEMBER FOLIO_FROM_RECORD
+#include "settings/model/summary_members.def"
+        settings.Summary.data() = to;
+    }
+    {
+        NotificationRecord notification;
+        {
+            NotificationV6Record& to = notification.V6.data();
+#define FOLIO_MEMBER FOLIO_FROM_RECORD
+#include "settings/model/notification_v6_members.def"
+        }
+        NotificationRecord& to = notification;
+#define FOLIO_MEMBER FOLIO_FROM_RECORD
+#include "settings/model/notification_members.def"
+        settings.Notification.data() = notification;
+    }
 
     Addition addition;
-    if (r.OptionFlags & kOptionDeletePSAfterPrint) {
+    if (from.OptionFlags & kOptionDeletePSAfterPrint) {
         addition.data().Bool[u"DeletePSAfterPrint"] = true;
     }
-    addition.data().Str[u"PaperName"] = FieldText(r.PaperFormName);
+    addition.data().Str[u"PaperName"] = FieldText(from.PaperFormName);
     settings.Addition.data() = addition.data();
 }
 
@@ -298,162 +336,87 @@ void SettingsToRecord(const SettingsSet& settings, SettingsRecord* record) {
     if (!record) {
         return;
     }
-    SettingsRecord& r = *record;
-    const GeneralRecord& g = settings.General.data();
-    const PDFVersionRecord& v = settings.PDFVersion.data();
-    const CompressionRecord& c = settings.Compression.data();
-    const SummaryRecord& m = settings.Summary.data();
-    const SecurityRecord& s = settings.Security.data();
-    const FontRecord& f = settings.Font.data();
-    const WatermarkRecord& w = settings.Watermark.data();
-    const OpenAction& open = settings.OpenAction;
-    const Color& color = settings.Color;
+    using R = SettingsRecord;
+    SettingsRecord& to = *record;
 
-    r.RecordTag = kRecordTagFromSettings;
-    r.PaperResolution = g.PaperResolution;
-    r.Version = v.Version;
-    r.Linearize = g.Linearize;
-    r.LegacyOpenPDF = 0;
-    StorePaperText(r.PaperWidthText, g.PaperWidth);
-    StorePaperText(r.PaperHeightText, g.PaperHeight);
-    r.WhenSameName = IsOne(g.WhenSameName);
-    r.NoOutputBlankPage = g.NoOutputBlankPage;
-    r.SaveStyle = NonZero(g.SaveStyle);
-
-    r.ASCIIFormat = c.ASCIIFormat;
-    r.TextAndLineArt = c.TextAndLineArt;
-    r.HighCompress = c.HighCompress;
-    r.ColorImageBlock = BlockFromImage(c.Color);
-    r.GrayImageBlock = BlockFromImage(c.Gray);
-    r.MonoImageBlock = BlockFromMono(c.Mono);
-
-    // Whatever the record held before is freed, not leaked, before it is replaced.
-    for (auto [target, text] : {std::pair{&r.Title, &m.Title}, std::pair{&r.Subject, &m.Subject},
-                                std::pair{&r.Keywords, &m.Keywords}, std::pair{&r.Author, &m.Author},
-                                std::pair{&r.Creator, &m.Creator}}) {
-        FreeOwned(*target);
-        *target = NewHeapText(*text);
+    // What the record table gives every record from a settings set, then the sections by their tables.
+#define FOLIO_RECORD_FIELD(type, name, extent, initial, from_settings) \
+    StoreTableValue(to.name, from_settings);
+#include "settings/model/settings_record_fields.def"
+    {
+        const GeneralRecord& from = settings.General.data();
+#define FOLIO_MEMBER FOLIO_TO_RECORD
+#include "settings/model/general_members.def"
+        StorePaperText(to.PaperWidthText, from.PaperWidth);
+        StorePaperText(to.PaperHeightText, from.PaperHeight);
+        to.PaperWidthValue = HundredthsOf(from.PaperWidth);
+        to.PaperHeightValue = HundredthsOf(from.PaperHeight);
     }
-    r.SummaryAux1 = 0;
-    r.SummaryAux2 = 0;
-    FreeOwned(r.SummaryAuxText);
-    r.SummaryAux3 = 0;
-    FreeOwned(r.SummaryAuxText2);
-    r.SecurityAuxFlag = 0;
-
-    r.PDF13_DisallowPrint = s.PDF13_DisallowPrint;
-    r.PDF13_DisallowModify = s.PDF13_DisallowModify;
-    r.PDF13_DisallowCopy = s.PDF13_DisallowCopy;
-    r.PDF13_DisallowAnnotate = s.PDF13_DisallowAnnotate;
-    r.AllowAccessFromScreenReader = s.AllowAccessFromScreenReader;
-    r.AllowCopyContent = s.AllowCopyContent;
-    r.EditPermission = s.EditPermission;
-    r.PrintPermission = s.PrintPermission;
-
-    r.NoEmbedFontStyle = f.EmbedFontStyle == 0 ? 1 : 0;
-    r.EmbedBase14 = f.EmbedBase14;
-    r.WhenFailedToEmbed = IsOne(f.WhenFailedToEmbed);
-    FreeOwned(r.FontNames);
-    r.FontCount = 0;
-    if (!f.Fonts.empty() && f.Fonts.size() <= static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
-        r.FontNames = static_cast<FontNameEntry*>(std::calloc(f.Fonts.size(), sizeof(FontNameEntry)));
-        if (r.FontNames) {
-            for (const std::u16string& name : f.Fonts) {
-                StoreText(r.FontNames[r.FontCount++].Name, name);
+    {
+        const PDFVersionRecord& from = settings.PDFVersion.data();
+#define FOLIO_MEMBER FOLIO_TO_RECORD
+#include "settings/model/pdf_version_members.def"
+    }
+    {
+        const CompressionRecord& from = settings.Compression.data();
+#define FOLIO_MEMBER FOLIO_TO_RECORD
+#include "settings/model/compression_members.def"
+        to.ColorImageBlock = BlockFromImage(from.Color.data(), false);
+        to.GrayImageBlock = BlockFromImage(from.Gray.data(), false);
+        to.MonoImageBlock = BlockFromImage(from.Mono.data(), true);
+    }
+    {
+        const FontRecord& from = settings.Font.data();
+#define FOLIO_MEMBER FOLIO_TO_RECORD
+#include "settings/model/font_members.def"
+        FreeOwned(to.FontNames);
+        to.FontCount = 0;
+        if (!from.Fonts.empty() &&
+            from.Fonts.size() <= static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+            to.FontNames = static_cast<FontNameEntry*>(std::calloc(from.Fonts.size(), sizeof(FontNameEntry)));
+            if (to.FontNames) {
+                for (const std::u16string& name : from.Fonts) {
+                    StoreText(to.FontNames[to.FontCount++].Name, name);
+                }
             }
         }
     }
-    StoreText(r.UserPassword, s.UserPassword);
-    StoreText(r.MasterPassword, s.MasterPassword);
-    ClearText(r.FilePath);
-
-    r.WatermarkStyle = SwapStyle(w.Style);
-    r.WatermarkTextFlag = 0;
-    r.WatermarkAux1 = 0;
-    r.WatermarkPictureFlag = 0;
-    r.WatermarkAux2 = 0;
-    r.WatermarkHCenterFlag = 0;
-    r.WatermarkVCenterFlag = 0;
-    StoreText(r.PictureFileName, w.PictureFileName);
-    StoreText(r.WatermarkText, w.Text);
-    StoreText(r.WatermarkFontName, w.FontName);
-    r.PictureScale = w.PictureScale;
-    r.Transparency = static_cast<int32_t>(w.Transparency);
-    r.FontSize = w.FontSize;
-    r.TextColor = w.TextColor;
-    r.DiagonalText = w.DiagonalText;
-    r.ZOrder = IsOne(w.ZOrder);
-    r.HorizontalPosition =
-        (w.HorizontalPosition == 1 || w.HorizontalPosition == 2) ? w.HorizontalPosition : 0;
-    r.VerticalPosition = (w.VerticalPosition == 0 || w.VerticalPosition == 2) ? w.VerticalPosition : 1;
-    r.EmbedPSFileName = m.EmbedPSFileName;
-    r.BlackToK100 = color.BlackToK100;
-    r.ColorMode = color.ColorMode;
-    r.GrayDecreasingMethod = color.GrayDecreasingMethod;
-    r.MonoDecreasingMethod = color.MonoDecreasingMethod;
-    r.MonoImageThreshold = color.MonoImageThreshold;
-    r.VisibleInPrint = w.VisibleInPrint;
-    r.VisibleInDisplay = w.VisibleInDisplay;
-
-    r.NotPaperType = g.PaperType == 0 ? 1 : 0;
-    r.PaperWidthValue = HundredthsOf(g.PaperWidth);
-    r.PaperHeightValue = HundredthsOf(g.PaperHeight);
-    r.PaperSize = g.PaperName;
-    ClearText(r.PaperFormName);
-    r.PaperAux = 0;
-    r.PaperOrientation = NonZero(g.PaperOrientation);
-    r.Scale = g.Scale;
-    r.VersionFallbackFlag = 0;
-
-    r.PageLayout = open.PageLayout;
-    r.PageMode = open.PageMode;
-    r.StartPage = open.StartPage;
-    r.PageAdjust = open.PageAdjust;
-    r.HideToolBar = open.HideToolBar;
-    r.HideMenu = open.HideMenu;
-    r.HideWindowControl = open.HideWindowControl;
-    r.FitToPage = open.FitToPage;
-    r.CenterWindow = open.CenterWindow;
-    r.ShowDocumentTitle = open.ShowDocumentTitle;
-    r.FullScreen = open.FullScreen;
-    r.URLLink = g.URLLink;
-    r.Binding = open.Binding;
-
-    r.NotifyIdLow = settings.Notification.data().ID;
-    r.NotifyIdHigh = 0;
-    ClearText(r.NotificationNameBlock);
-    r.OptionFlags = 0;
-    r.ColorAux = 0;
-    r.ProfileAux1 = 0;
-    r.ProfileAux2 = 0;
-    r.ProfileAux3 = 0;
-    StoreText(r.ICCFileName, v.ICCFileName);
-    r.WhenErroredPDFAX = IsOne(v.WhenErroredPDFAX);
-    r.UseTrimBox = v.UseTrimBox;
-    r.TrimBox[0] = v.TrimBox.left;
-    r.TrimBox[1] = v.TrimBox.top;
-    r.TrimBox[2] = v.TrimBox.right;
-    r.TrimBox[3] = v.TrimBox.bottom;
-    r.UseBleedBox = v.UseBleedBox;
-    r.BleedBox[0] = v.BleedBox.left;
-    r.BleedBox[1] = v.BleedBox.top;
-    r.BleedBox[2] = v.BleedBox.right;
-    r.BleedBox[3] = v.BleedBox.bottom;
-
-    StoreText(r.PSName, settings.PSName);
-    const std::u16string& message = settings.Notification.data().RegisterMessageString;
-    StoreText(r.PrintStart, message);
-    StoreText(r.PrintEnd, message);
-    StoreText(r.PageStart, message);
-    StoreText(r.PageEnd, message);
-    r.OpenPDF = g.OpenPDF;
-    FreeOwned(r.ExtraText);
-    r.SecurityLevel = static_cast<int32_t>(s.Level);
-    std::fill_n(r.ExtraValues, 8, 0u);
-    r.ExtraValue = 0;
-    r.HeaderMajor = 6;
-    r.HeaderMinor = 0;
-    ReleaseExtraEntries(r);
+    {
+        const SecurityRecord& from = settings.Security.data();
+#define FOLIO_MEMBER FOLIO_TO_RECORD
+#include "settings/model/security_members.def"
+    }
+    {
+        const Color& from = settings.Color;
+#define FOLIO_MEMBER FOLIO_TO_RECORD
+#include "settings/model/color_members.def"
+    }
+    {
+        const WatermarkRecord& from = settings.Watermark.data();
+#define FOLIO_MEMBER FOLIO_TO_RECORD
+#include "settings/model/watermark_members.def"
+    }
+    {
+        const OpenAction& from = settings.OpenAction;
+#define FOLIO_MEMBER FOLIO_TO_RECORD
+#include "settings/model/open_action_members.def"
+    }
+    {
+        const SummaryRecord& from = settings.Summary.data();
+#define FOLIO_MEMBER FOLIO_TO_RECORD
+#include "settings/model/summary_members.def"
+    }
+    {
+        const NotificationRecord& from = settings.Notification.data();
+#define FOLIO_MEMBER FOLIO_TO_RECORD
+#include "settings/model/notification_members.def"
+        // One message name for every event the record names.
+        for (auto* message : {&to.PrintStart, &to.PrintEnd, &to.PageStart, &to.PageEnd}) {
+            StoreText(*message, from.RegisterMessageString);
+        }
+    }
+    StoreText(to.PSName, settings.PSName);
+    ReleaseExtraEntries(to);
 }
 
 }  // namespace Quorvane::Folioprint::PrintSettings

@@ -22,7 +22,7 @@ namespace Quorvane::Folioprint::PrintSettings {
 
 // Result codes of the settings object's operations. The numbers are part of the object's interface, so the
 // enum stays unscoped over uint32_t.
-enum SettingsResult : uint32_t {
+enum [[nodiscard]] SettingsResult : uint32_t{
     kResultOk = 0,
     kResultNotLoadable = 17,       // no loadable format, or unreadable JSON
     kResultNoFile = 18,            // empty path, nothing there, or a folder

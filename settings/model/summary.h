@@ -5,17 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/model/member_table.h"
 #include "settings/model/section.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 
 struct SummaryRecord {
-    std::u16string Title;
-    std::u16string Subject;
-    std::u16string Author;
-    std::u16string Keywords;
-    std::u16string Creator;
-    bool EmbedPSFileName = false;
+#define FOLIO_MEMBER FOLIO_DECLARE_MEMBER
+#include "settings/model/summary_members.def"
 };
 
 class Summary final : public Section<SummaryRecord> {};
