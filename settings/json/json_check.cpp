@@ -777,10 +777,8 @@ Finding UnknownMember(const ValuePositions& member, const std::string& path,
 DocumentCheck CheckJsonDocument(std::istream& in, ReadMode mode,
                                 const std::vector<std::string>& extra_root_members) {
     DocumentCheck check;
-    ParseOutcome outcome = ParseOutcome::kComplete;
-    try {
-        outcome = ParseTree(in, &check.tree, &check.positions);
-    } catch (const std::overflow_error&) {
+    const ParseOutcome outcome = ParseTree(in, &check.tree, &check.positions);
+    if (outcome == ParseOutcome::kOutOfRange) {
         check.findings.push_back(
             {check.positions.last_value, Severity::kError,
              "a number beyond the double range: the document cannot be read, nothing is loaded"});

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iterator>
 #include <streambuf>
 #include <string>
@@ -179,9 +180,9 @@ void NoteNextValue(picojson::input<TrackedIterator>& in, ValuePositions* value) 
 // positions, it notes them in a tree of the same shape.
 class TreeBuilder {
   public:
-    TreeBuilder(picojson::value* out, size_t depth_left, bool* too_deep, ValuePositions* at = nullptr,
+    TreeBuilder(picojson::value* out, size_t depth_left, ParseOutcome* stopped, ValuePositions* at = nullptr,
                 ParsePositions* positions = nullptr)
-        : out_(out), depth_left_(depth_left), too_deep_(too_deep), at_(at), positions_(positions) {}
+        : out_(out), depth_left_(depth_left), stopped_(stopped), at_(at), positions_(positions) {}
     TreeBuilder(const TreeBuilder&) = delete;
     TreeBuilder& operator=(const TreeBuilder&) = delete;
 
@@ -194,6 +195,11 @@ class TreeBuilder {
         return true;
     }
     bool set_number(double f) {
+        if (!std::isfinite(
+                f)) {  // the library's value would throw; the item or member around it stops the parse
+            *stopped_ = ParseOutcome::kOutOfRange;
+            return false;
+        }
         *out_ = picojson::value(f);
         return true;
     }
@@ -219,8 +225,8 @@ class TreeBuilder {
             NoteNextValue(in, item_at);
             positions_->last_value = item_at->at;
         }
-        TreeBuilder child(&items.back(), depth_left_, too_deep_, item_at, positions_);
-        const bool parsed = picojson::_parse(child, in);
+        TreeBuilder child(&items.back(), depth_left_, stopped_, item_at, positions_);
+        const bool parsed = picojson::_parse(child, in) && *stopped_ != ParseOutcome::kOutOfRange;
         if (!parsed && positions_) {
             positions_->stop_path.insert(positions_->stop_path.begin(), "[" + std::to_string(index) + "]");
         }
@@ -245,9 +251,9 @@ class TreeBuilder {
         }
         // Documents list their members in order, so the new one normally goes last; a repeated name still
         // gives the member already there, as members[key] would.
-        TreeBuilder child(&members.try_emplace(members.end(), key)->second, depth_left_, too_deep_, member_at,
+        TreeBuilder child(&members.try_emplace(members.end(), key)->second, depth_left_, stopped_, member_at,
                           positions_);
-        const bool parsed = picojson::_parse(child, in);
+        const bool parsed = picojson::_parse(child, in) && *stopped_ != ParseOutcome::kOutOfRange;
         if (!parsed && positions_) {
             positions_->stop_path.insert(positions_->stop_path.begin(), key);
         }
@@ -258,7 +264,7 @@ class TreeBuilder {
   private:
     bool Enter() {
         if (depth_left_ == 0) {
-            *too_deep_ = true;
+            *stopped_ = ParseOutcome::kTooDeep;
             return false;
         }
         --depth_left_;
@@ -282,7 +288,7 @@ class TreeBuilder {
 
     picojson::value* out_;
     size_t depth_left_;
-    bool* too_deep_;
+    ParseOutcome* stopped_;  // kPartial, or what refused the document
     ValuePositions* at_;
     ParsePositions* positions_;
 };
@@ -296,31 +302,30 @@ const ValuePositions* ValuePositions::Member(std::string_view member) const {
 }
 
 ParseOutcome ParseTree(std::istream& in, picojson::value* tree) {
-    bool too_deep = false;
-    TreeBuilder builder(tree, kMaxNesting, &too_deep);
+    ParseOutcome stopped = ParseOutcome::kPartial;
+    TreeBuilder builder(tree, kMaxNesting, &stopped);
     StreamBlocks blocks(in.rdbuf());
     BlockInput input(&blocks);
     const bool complete = picojson::_parse(builder, input);
-    if (too_deep) {
-        return ParseOutcome::kTooDeep;
-    }
-    return complete ? ParseOutcome::kComplete : ParseOutcome::kPartial;
+    return complete && stopped != ParseOutcome::kOutOfRange ? ParseOutcome::kComplete : stopped;
 }
 
 ParseOutcome ParseTree(std::istream& in, picojson::value* tree, ParsePositions* positions) {
     *positions = ParsePositions{};
-    bool too_deep = false;
+    ParseOutcome stopped = ParseOutcome::kPartial;
     TextTracker tracker;
     picojson::input<TrackedIterator> input(TrackedIterator(StreamIter(in.rdbuf()), &tracker),
                                            TrackedIterator());
     NoteNextValue(input, &positions->root);
     positions->last_value = positions->root.at;
-    TreeBuilder builder(tree, kMaxNesting, &too_deep, &positions->root, positions);
-    const bool complete = picojson::_parse(builder, input);
+    TreeBuilder builder(tree, kMaxNesting, &stopped, &positions->root, positions);
+    const bool complete = picojson::_parse(builder, input) && stopped != ParseOutcome::kOutOfRange;
     if (!complete) {
-        positions->stop = tracker.here();
-        positions->stop_char = tracker.last_seen();
-        return too_deep ? ParseOutcome::kTooDeep : ParseOutcome::kPartial;
+        if (stopped != ParseOutcome::kOutOfRange) {
+            positions->stop = tracker.here();
+            positions->stop_char = tracker.last_seen();
+        }
+        return stopped;
     }
     input.skip_ws();
     if (input.getc() != -1) {

@@ -15,13 +15,13 @@ namespace Quorvane::Folioprint::PrintSettings::Json {
 inline constexpr size_t kMaxNesting = 100;
 
 enum class [[nodiscard]] ParseOutcome : uint8_t{
-    kComplete,  // one whole value was read
-    kPartial,   // a syntax error: `tree` holds what was built before it
-    kTooDeep,   // nested deeper than kMaxNesting: the document is refused
+    kComplete,    // one whole value was read
+    kPartial,     // a syntax error: `tree` holds what was built before it
+    kTooDeep,     // nested deeper than kMaxNesting: the document is refused
+    kOutOfRange,  // a number beyond the double range: the document is refused
 };
 
-// Parses one JSON value from the stream's current position, reading nothing after it. A number beyond the
-// double range throws std::overflow_error.
+// Parses one JSON value from the stream's current position, reading nothing after it.
 ParseOutcome ParseTree(std::istream& in, picojson::value* tree);
 
 // Where one value of the tree starts, with its members or items in the same shape as the value.
@@ -49,7 +49,7 @@ struct ParsePositions {
     TextPosition stop;                   // where a syntax error or the nesting limit stopped the parse
     int stop_char = -1;                  // the byte found there; -1 at the end of the text
     std::vector<std::string> stop_path;  // member names and [index]es down to the value being parsed then
-    TextPosition last_value;             // the value started last (where a number too large throws)
+    TextPosition last_value;             // the value started last (where a number too large stops the parse)
     std::vector<RepeatedName> repeated;
     bool trailing = false;  // text follows the complete value
     TextPosition trailing_at;

@@ -298,12 +298,9 @@ Structure ReadComments(const Members& document, CommentTable& comments) {
 
 SettingsResult Json::ReadSettings(SettingsSet& settings, std::istream& in, bool merge) {
     picojson::value tree;
-    try {
-        if (Json::ParseTree(in, &tree) == Json::ParseOutcome::kTooDeep) {
-            return kResultNotLoadable;
-        }
-    } catch (const std::overflow_error&) {
-        return kResultNotLoadable;  // a number beyond the double range
+    if (const auto parsed = Json::ParseTree(in, &tree);
+        parsed == Json::ParseOutcome::kTooDeep || parsed == Json::ParseOutcome::kOutOfRange) {
+        return kResultNotLoadable;
     }
     if (!tree.is<picojson::object>()) {
         return kResultNotLoadable;

@@ -54,7 +54,7 @@ constexpr size_t kMaxDigits = 18;
 static_assert(RangeOf(ValueKind::kWindow).high < 1'000'000'000'000'000'000);
 
 // Why a params member is not taken as a value of its kind.
-enum class [[nodiscard]] ArgumentFault : uint8_t {
+enum class [[nodiscard]] ArgumentFault : uint8_t{
     kWrongKind,  // another JSON type, or a number whose text is not one
     kFraction,
     kOutOfRange,
@@ -228,10 +228,8 @@ Expected<Value, ArgumentFault> ReadArgument(const value& item, const MethodInfo&
 Expected<value, Problem> ParseWhole(std::string_view text) {
     std::istringstream in{std::string(text)};
     value tree;
-    Json::ParseOutcome outcome;
-    try {
-        outcome = Json::ParseTree(in, &tree);
-    } catch (const std::exception&) {  // the parser's way to refuse a number beyond the double range
+    const Json::ParseOutcome outcome = Json::ParseTree(in, &tree);
+    if (outcome == Json::ParseOutcome::kOutOfRange) {
         return Unexpected{Problem{"a number is out of range"}};
     }
     if (outcome == Json::ParseOutcome::kTooDeep) {
