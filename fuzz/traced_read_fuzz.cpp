@@ -40,7 +40,7 @@ void ReadWith(const Reader& reader, std::span<const uint8_t> file, bool traced, 
     std::memset(&read.record, 0, sizeof read.record);  // padding too: the records are compared byte by byte
     InitSettingsRecord(&read.record);
     SettingsFileStream stream = SettingsFileStream::FromBytes(std::vector<uint8_t>(file.begin(), file.end()));
-    const RecordFields::ItemTrace trace = [](const RecordFields::Field&, bool) {};
+    const RecordFields::ItemTrace trace = [](const RecordFields::Field&, const RecordFields::ItemRead&) {};
     read.result = reader(stream, &read.record, traced ? &trace : nullptr);
     read.failed = stream.failed();
     read.position = stream.position();

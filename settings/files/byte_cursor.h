@@ -1,100 +1,214 @@
 #pragma once
 
-// A bounded cursor over file bytes in memory: the contiguous source of the binary readers' items.
+// The one bounded cursor of the binary readers: the short-read rules and the sticky failure, over bytes in
+// memory or over the windows a file supplies.
 
 #include <algorithm>
+#include <array>
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <span>
 
-#include "settings/model/fixed_text.h"
 #include "settings/model/little_endian.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 
-// Reads the bytes of a file from `start` to its end that are all in memory, with exactly the settings-file
-// stream's reading interface and short-read rules (see SettingsFileStream): a number read at or past the end
-// is 0; a text that comes up short keeps what there was, leaves the rest zero and sets `failed`, which is
-// never cleared; the position moves past everything a read asked for, also past the end. Positions are file
-// offsets. A reader written over that interface runs on this cursor (a usual file) or on the stream (any
-// other), and reads the same.
+// The bytes of a file that is not all in memory, handed to a cursor a window at a time (the settings-file
+// stream is one).
+class ByteWindows {
+  public:
+    struct Window {
+        std::span<const uint8_t> bytes;  // in memory, from `start` and not past `end`
+        uint64_t start = 0;
+        uint64_t end = 0;  // the file's end as it is known now
+    };
+    struct Copied {
+        size_t count = 0;    // bytes copied
+        bool error = false;  // a system read error stopped the copy
+    };
+    // The window the cursor reads from now.
+    virtual Window Current() const noexcept = 0;
+    // Copies into `out` the file's bytes from `offset` as far as the file has them; the current window
+    // may change.
+    virtual Copied Copy(uint64_t offset, std::span<std::byte> out) = 0;
+
+  protected:
+    ~ByteWindows() = default;
+};
+
+// Reads a file's bytes with the binary formats' short-read rules: a number read at or past the end is 0;
+// a text or byte read that comes up short keeps what there was, leaves the rest zero and sets `failed`,
+// as does a system read error; `failed` is never cleared; the position moves past everything a read asked
+// for, also past the end, stopping at the largest offset. Positions are file offsets. Over bytes in memory
+// (from `start` to the file's end) every read stays in registers; over a file's windows a read that leaves
+// the window asks for the bytes it needs and applies the same rules to what arrives.
 class ByteCursor {
   public:
     // `bytes` are the file's bytes from offset `start` to its end.
     explicit ByteCursor(std::span<const uint8_t> bytes, uint64_t start = 0)
-        : begin_(bytes.data()), at_(bytes.data()), end_(bytes.data() + bytes.size()), start_(start) {}
+        : begin_(bytes.data()),
+          at_(bytes.data()),
+          end_(bytes.data() + bytes.size()),
+          start_(start),
+          limit_(start + bytes.size()) {}
+    // The file `windows` supplies, from its start.
+    explicit ByteCursor(ByteWindows& windows) : windows_(&windows) { Adopt(windows.Current(), 0); }
 
     [[gnu::always_inline]] bool failed() const noexcept { return failed_; }
     [[gnu::always_inline]] uint64_t position() const noexcept {
         return start_ + static_cast<uint64_t>(at_ - begin_) + past_end_;
     }
-    // Any position from `start` on, also past the end; reads from there find nothing.
+    // Any position, also past the end; reads from there find nothing. A cursor over bytes in memory holds
+    // nothing before its start.
     [[gnu::always_inline]] void Seek(uint64_t offset) noexcept {
+        if (windows_) {
+            Adopt(windows_->Current(), offset);
+            return;
+        }
         assert(offset >= start_ && "a cursor holds nothing before its start");
         const uint64_t from_begin = offset - start_;
         const auto size = static_cast<uint64_t>(end_ - begin_);
         at_ = from_begin <= size ? begin_ + from_begin : end_;
         past_end_ = from_begin <= size ? 0 : from_begin - size;
     }
-    [[gnu::always_inline]] uint64_t Remaining() const noexcept { return static_cast<uint64_t>(end_ - at_); }
-    // The bytes the cursor was made over, and the file offset of the first: what a hand-off checks.
+    // Bytes between the position and the end of the file (0 past the end).
+    [[gnu::always_inline]] uint64_t Remaining() const noexcept {
+        if (!windows_) {
+            return static_cast<uint64_t>(end_ - at_);  // in memory, past the end stands at end_
+        }
+        const uint64_t at = position();
+        return at < limit_ ? limit_ - at : 0;
+    }
+    // The bytes from the position on that are in memory: all that remain, unless windows supply them.
+    std::span<const uint8_t> ahead() const noexcept { return std::span(at_, end_); }
+    // The bytes in memory, and the file offset of the first: what a hand-off checks.
     std::span<const uint8_t> bytes() const noexcept { return std::span(begin_, end_); }
     uint64_t start() const noexcept { return start_; }
+    // The file's end as it is known now.
+    uint64_t end() const noexcept { return limit_; }
+    // A failure found outside the reads (the file could not be read whole), kept with theirs.
+    void Fail() noexcept { failed_ = true; }
 
-    // A little-endian number; 0 when it does not fit in what remains.
+    // Little-endian numbers; 0 when they do not fit in what remains.
     [[gnu::always_inline]] uint32_t ReadU32() {
-        if (Remaining() < 4) {
-            PassTheEnd(4);
-            return 0;
+        if (static_cast<size_t>(end_ - at_) < 4) {
+            return ReadNumberSlow<uint32_t>();
         }
         const uint32_t value = LoadLittleEndian32(at_);
         at_ += 4;
         return value;
     }
+    [[gnu::always_inline]] uint16_t ReadU16() {
+        if (static_cast<size_t>(end_ - at_) < 2) {
+            return ReadNumberSlow<uint16_t>();
+        }
+        const uint16_t value = LoadLittleEndian16(at_);
+        at_ += 2;
+        return value;
+    }
 
-    // A text of `stored_units` units of which `kept` (which must not be longer) keeps the first; the
-    // position moves past all stored units. Fewer units than stored sets `failed`, and the units of `kept`
-    // that did not arrive are zero.
-    [[gnu::always_inline]] void ReadText(std::span<char16_t> kept, uint64_t stored_units) {
-        assert(kept.size() <= stored_units);
-        if (stored_units > Remaining() / 2) {
-            CopyArrived(std::span(at_, end_), kept);
-            PassTheEnd(stored_units * 2);
-            failed_ = true;
+    // Reads `stored` bytes and keeps the first `kept.size()` of them (which must not be more); the position
+    // moves past all of them. Fewer bytes than stored sets `failed`, and the bytes of `kept` that did not
+    // arrive are zero.
+    [[gnu::always_inline]] void ReadBytes(std::span<std::byte> kept, uint64_t stored) {
+        assert(kept.size() <= stored);
+        if (stored > static_cast<size_t>(end_ - at_)) {
+            ReadSlow(kept, stored);
             return;
         }
-        CopyUnits(kept.data(), at_, kept.size());
-        at_ += static_cast<size_t>(stored_units) * 2;
+        if (!kept.empty()) {
+            std::memcpy(kept.data(), at_, kept.size());
+        }
+        at_ += static_cast<size_t>(stored);
+    }
+    // A text of `stored_units` little-endian UTF-16 units of which `kept` (which must not be longer) keeps
+    // the first, read as its bytes: a last odd byte that arrives is the low half of its unit.
+    [[gnu::always_inline]] void ReadText(std::span<char16_t> kept, uint64_t stored_units) {
+        constexpr uint64_t kMostUnits = std::numeric_limits<uint64_t>::max() / 2;
+        ReadBytes(std::as_writable_bytes(kept),
+                  stored_units > kMostUnits ? std::numeric_limits<uint64_t>::max() : stored_units * 2);
     }
 
   private:
-    // Moves past `count` bytes that reach past the end, stopping at the largest offset (as the stream does).
-    [[gnu::always_inline]] void PassTheEnd(uint64_t count) noexcept {
-        const uint64_t past = count - Remaining() + past_end_;
-        at_ = end_;
-        past_end_ = past < past_end_ ? std::numeric_limits<uint64_t>::max() : past;
+    static uint64_t SaturatingAdd(uint64_t a, uint64_t b) noexcept {
+        return b > std::numeric_limits<uint64_t>::max() - a ? std::numeric_limits<uint64_t>::max() : a + b;
     }
-    // Fills `kept` with what `rest` holds of it and zeroes the rest: a last odd byte arrives as the low half
-    // of its unit, as the stream copies bytes. Static and out of line, so that a reader's cursor never has
-    // its address taken and stays in registers.
-    [[gnu::noinline, gnu::cold]] static void CopyArrived(std::span<const uint8_t> rest,
-                                                         std::span<char16_t> kept) noexcept {
-        const size_t arrived = std::min(kept.size(), rest.size() / 2);
-        CopyUnits(kept.data(), rest.data(), arrived);
-        if (arrived < kept.size() && rest.size() % 2 != 0) {
-            kept[arrived] = rest.back();
-            ClearUnits(kept.subspan(arrived + 1));
+
+    // Stands at `offset` over `window`: in it, or past its bytes with nothing in memory ahead.
+    void Adopt(const ByteWindows::Window& window, uint64_t offset) noexcept {
+        limit_ = window.end;
+        if (offset >= window.start && offset - window.start <= window.bytes.size()) {
+            begin_ = window.bytes.data();
+            end_ = begin_ + window.bytes.size();
+            start_ = window.start;
+            at_ = begin_ + (offset - window.start);
+            past_end_ = 0;
         } else {
-            ClearUnits(kept.subspan(arrived));
+            begin_ = at_ = end_ = nullptr;
+            start_ = offset;
+            past_end_ = 0;
         }
     }
 
-    const uint8_t* begin_;
-    const uint8_t* at_;  // never past end_: a read past the end counts in past_end_
-    const uint8_t* end_;
-    uint64_t start_;
+    // Copies into `out` what arrives of the bytes from the position on: those in memory, then what the
+    // windows supply. The position does not move.
+    size_t Gather(std::span<std::byte> out) {
+        size_t got = 0;
+        if (past_end_ == 0) {
+            got = std::min(out.size(), static_cast<size_t>(end_ - at_));
+            if (got != 0) {
+                std::memcpy(out.data(), at_, got);
+            }
+        }
+        if (got < out.size() && windows_) {
+            const ByteWindows::Copied copied = windows_->Copy(position() + got, out.subspan(got));
+            got += copied.count;
+            failed_ = failed_ || copied.error;
+        }
+        return got;
+    }
+    size_t Reachable(size_t wanted) const noexcept {
+        return static_cast<size_t>(std::min<uint64_t>(wanted, Remaining()));
+    }
+
+    // The short-read rules, for every read that the bytes in memory do not hold whole.
+    template <typename Number>
+    [[gnu::noinline]] Number ReadNumberSlow() {
+        const uint64_t from = position();
+        std::array<uint8_t, sizeof(Number)> bytes{};
+        const size_t arrived =
+            Gather(std::as_writable_bytes(std::span(bytes).first(Reachable(bytes.size()))));
+        Seek(SaturatingAdd(from, sizeof(Number)));
+        if (arrived != bytes.size()) {
+            return 0;
+        }
+        if constexpr (sizeof(Number) == 4) {
+            return LoadLittleEndian32(bytes.data());
+        } else {
+            return LoadLittleEndian16(bytes.data());
+        }
+    }
+    [[gnu::noinline, gnu::cold]] void ReadSlow(std::span<std::byte> kept, uint64_t stored) {
+        const uint64_t from = position();
+        const size_t arrived = Gather(kept.first(Reachable(kept.size())));
+        std::fill(kept.begin() + static_cast<ptrdiff_t>(arrived), kept.end(), std::byte{0});
+        Seek(SaturatingAdd(from, stored));  // takes on the file's end as the windows now know it
+        const uint64_t held = limit_ > from ? limit_ - from : 0;
+        if (arrived != kept.size() || stored > held) {
+            failed_ = true;
+        }
+    }
+
+    const uint8_t* begin_ = nullptr;
+    const uint8_t* at_ = nullptr;  // never past end_: a position past the bytes in memory counts in past_end_
+    const uint8_t* end_ = nullptr;
+    uint64_t start_ = 0;
     uint64_t past_end_ = 0;
+    uint64_t limit_ = 0;
+    ByteWindows* windows_ = nullptr;
     bool failed_ = false;
 };
 

@@ -260,9 +260,10 @@ template <typename Member, ItemSource Source>
 PayloadResult ParseTracedItems(R& record, std::span<const uint8_t> payload, const ItemTrace& trace) {
     ByteCursor reader(payload);
     for (const Field& field : kItems) {
+        const uint64_t start = reader.position();
         const PayloadResult parsed =
             std::visit([&](auto member) { return ParseItem(reader, record, member); }, field);
-        trace(field, parsed == kPayloadEnded);
+        trace(field, {start, parsed == kPayloadEnded});
         if (parsed != kPayloadRead) {
             return parsed;
         }

@@ -1,4 +1,4 @@
-// The settings-file stream: one bounded cursor over a window of the file.
+// The settings-file stream: the windows of a file that its cursor reads.
 
 #include "settings/files/settings_file_stream.h"
 
@@ -17,23 +17,19 @@ namespace {
 constexpr size_t kWindowSize = 64 * 1024;
 constexpr uint64_t kUnknownPosition = std::numeric_limits<uint64_t>::max();
 
-uint64_t SaturatingAdd(uint64_t a, uint64_t b) {
-    return b > std::numeric_limits<uint64_t>::max() - a ? std::numeric_limits<uint64_t>::max() : a + b;
-}
-
 }  // namespace
 
-SettingsFileStream::SettingsFileStream(SettingsFileStream&& other) noexcept {
+SettingsFileStream::SettingsFileStream(SettingsFileStream&& other) noexcept : SettingsFileStream() {
     *this = std::move(other);
 }
 
 SettingsFileStream& SettingsFileStream::operator=(SettingsFileStream&& other) noexcept {
     if (this != &other) {
+        const uint64_t position = other.position();
+        const bool failed = other.failed();
         file_ = std::move(other.file_);
         open_ = std::exchange(other.open_, false);
-        failed_ = other.failed_;
         size_ = std::exchange(other.size_, 0);
-        position_ = std::exchange(other.position_, 0);
         file_position_ = std::exchange(other.file_position_, 0);
         heap_window_ = std::move(other.heap_window_);
         other.heap_window_.clear();
@@ -43,8 +39,12 @@ SettingsFileStream& SettingsFileStream::operator=(SettingsFileStream&& other) no
         if (window_inline_) {
             std::copy_n(other.inline_window_.data(), window_size_, inline_window_.data());
         }
-        Sync();
-        other.Sync();
+        cursor_ = ByteCursor(static_cast<ByteWindows&>(*this));
+        cursor_.Seek(position);
+        if (failed) {
+            cursor_.Fail();
+        }
+        other.cursor_.Seek(0);  // the other keeps its failure
     }
     return *this;
 }
@@ -61,7 +61,7 @@ SettingsFileStream SettingsFileStream::Open(std::u16string_view path, Platform::
     } else {
         stream.ReadWholeFile();
     }
-    stream.Sync();
+    stream.cursor_.Seek(0);
     return stream;
 }
 
@@ -71,7 +71,7 @@ SettingsFileStream SettingsFileStream::FromBytes(std::vector<uint8_t> bytes) {
     stream.size_ = bytes.size();
     stream.heap_window_.assign(bytes.begin(), bytes.end());
     stream.window_size_ = stream.heap_window_.size();
-    stream.Sync();
+    stream.cursor_.Seek(0);
     return stream;
 }
 
@@ -79,28 +79,21 @@ void SettingsFileStream::Close() noexcept {
     file_.Close();
     open_ = false;
     size_ = 0;
-    position_ = 0;
     file_position_ = 0;
     Window().swap(heap_window_);
     window_inline_ = false;
     window_size_ = 0;
     window_start_ = 0;
-    Sync();
+    cursor_.Seek(0);
 }
 
-uint64_t SettingsFileStream::Remaining() const noexcept {
-    return open_ && position_ < size_ ? size_ - position_ : 0;
-}
-
-bool SettingsFileStream::FetchNumber(std::span<uint8_t> bytes) {
-    const Fetched fetched = Fetch(std::as_writable_bytes(bytes));
-    failed_ = failed_ || fetched.error;
-    Sync();
-    return fetched.count == bytes.size();
-}
-
-void SettingsFileStream::ReadBytes(std::span<uint8_t> out) {
-    ReadKept(std::as_writable_bytes(out), out.size());
+ByteWindows::Window SettingsFileStream::Current() const noexcept {
+    if (!open_) {
+        return {};
+    }
+    const uint64_t in_file = size_ - std::min(size_, window_start_);
+    const auto in_window = static_cast<size_t>(std::min<uint64_t>(window_size_, in_file));
+    return {std::span(WindowData(), in_window), window_start_, size_};
 }
 
 std::optional<std::string> SettingsFileStream::ReadToEnd() {
@@ -110,40 +103,22 @@ std::optional<std::string> SettingsFileStream::ReadToEnd() {
     } catch (const std::exception&) {
         return std::nullopt;  // std::bad_alloc, or std::length_error beyond what a string holds
     }
-    const uint64_t start = position_;
-    const Fetched fetched = Fetch(std::as_writable_bytes(std::span(bytes)));
-    failed_ = failed_ || fetched.error;
-    bytes.resize(fetched.count);
-    position_ = start + fetched.count;
-    Sync();
-    if (fetched.error) {
+    const uint64_t start = position();
+    const Copied copied = Copy(start, std::as_writable_bytes(std::span(bytes)));
+    bytes.resize(copied.count);
+    if (copied.error) {
+        cursor_.Fail();
+    }
+    Seek(start + copied.count);
+    if (copied.error) {
         return std::nullopt;
     }
     return bytes;
 }
 
-void SettingsFileStream::ReadKept(std::span<std::byte> kept, uint64_t stored) {
-    if (!open_) {
-        return;
-    }
-    const Fetched fetched = Fetch(kept);
-    std::fill(kept.begin() + static_cast<ptrdiff_t>(fetched.count), kept.end(), std::byte{0});
-    // What lies past the kept part is passed over without reading it.
-    const uint64_t skipped = stored > kept.size() ? stored - kept.size() : 0;
-    const bool complete = !fetched.error && fetched.count == kept.size() && Remaining() >= skipped;
-    position_ = SaturatingAdd(position_, skipped);
-    failed_ = failed_ || !complete;
-    Sync();
-}
-
-SettingsFileStream::Fetched SettingsFileStream::Fetch(std::span<std::byte> out) {
-    Fetched result;
-    if (!open_) {
-        return result;
-    }
-    const uint64_t start = position_;
-    position_ = SaturatingAdd(position_, out.size());
-    if (start >= size_) {
+ByteWindows::Copied SettingsFileStream::Copy(uint64_t start, std::span<std::byte> out) {
+    Copied result;
+    if (!open_ || start >= size_) {
         return result;
     }
     const size_t wanted = static_cast<size_t>(std::min<uint64_t>(out.size(), size_ - start));
@@ -233,7 +208,7 @@ void SettingsFileStream::ReadWholeFile() {
             file_.Read(std::as_writable_bytes(std::span(window)).subspan(before).data(), kWindowSize, &got);
         window.resize(before + got);
         if (!ok) {
-            failed_ = true;
+            cursor_.Fail();
             break;
         }
         if (got == 0) {

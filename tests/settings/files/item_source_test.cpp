@@ -187,7 +187,7 @@ std::vector<Format> Formats() {
 }
 
 Reading ReadInto(const Reader& read, SettingsFileStream stream, LoadedRecord& into, bool traced) {
-    const RecordFields::ItemTrace trace = [](const RecordFields::Field&, bool) {};
+    const RecordFields::ItemTrace trace = [](const RecordFields::Field&, const RecordFields::ItemRead&) {};
     Reading reading;
     reading.result = read(stream, &into.record, traced ? &trace : nullptr);
     reading.failed = stream.failed();
