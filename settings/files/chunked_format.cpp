@@ -199,18 +199,15 @@ template <ItemSource Source>
     if (static_cast<uint64_t>(count) > reader.Remaining() / 4) {
         return kPayloadNotAllocated;
     }
-    FontNameEntry* names = NewFontNames(record, static_cast<size_t>(count));
-    if (!names) {
-        return kPayloadNotAllocated;
+    switch (ReadFontNameEntries<FontNameReads::kWholeOnly>(reader, record, static_cast<size_t>(count))) {
+        case FontListRead::kRead:
+            return kPayloadRead;
+        case FontListRead::kNotAllocated:
+            return kPayloadNotAllocated;
+        case FontListRead::kEnded:
+            break;
     }
-    for (FontNameEntry& entry : std::span(names, static_cast<size_t>(count))) {
-        uint32_t length = 0;
-        if (!TakeTextLength(reader, length)) {
-            return kPayloadEnded;
-        }
-        ReadKeptText<kFontNameText>(reader, std::span(entry.Name), length);
-    }
-    return kPayloadRead;
+    return kPayloadEnded;
 }
 
 // Four floats or eight words, each copied bit for bit from a 32-bit value.
