@@ -16,6 +16,12 @@
 
 namespace Quorvane::Folioprint::PrintSettings {
 
+// Copies through the C library's memcpy, out of line: a copy of a few dozen bytes would otherwise become a
+// string instruction, slower than the call.
+[[gnu::noinline]] inline void CopyBytes(void* to, const void* from, size_t count) noexcept {
+    std::memcpy(to, from, count);
+}
+
 // The bytes of a file that is not all in memory, handed to a cursor a window at a time (the settings-file
 // stream is one).
 class ByteWindows {
@@ -94,7 +100,7 @@ class ByteCursor {
 
     // Little-endian numbers; 0 when they do not fit in what remains.
     [[gnu::always_inline]] uint32_t ReadU32() {
-        if (static_cast<size_t>(end_ - at_) < 4) {
+        if (static_cast<size_t>(end_ - at_) < 4) [[unlikely]] {
             return ReadNumberSlow<uint32_t>();
         }
         const uint32_t value = LoadLittleEndian32(at_);
@@ -102,7 +108,7 @@ class ByteCursor {
         return value;
     }
     [[gnu::always_inline]] uint16_t ReadU16() {
-        if (static_cast<size_t>(end_ - at_) < 2) {
+        if (static_cast<size_t>(end_ - at_) < 2) [[unlikely]] {
             return ReadNumberSlow<uint16_t>();
         }
         const uint16_t value = LoadLittleEndian16(at_);
@@ -115,12 +121,12 @@ class ByteCursor {
     // arrive are zero.
     [[gnu::always_inline]] void ReadBytes(std::span<std::byte> kept, uint64_t stored) {
         assert(kept.size() <= stored);
-        if (stored > static_cast<size_t>(end_ - at_)) {
+        if (stored > static_cast<size_t>(end_ - at_)) [[unlikely]] {
             ReadSlow(kept, stored);
             return;
         }
         if (!kept.empty()) {
-            std::memcpy(kept.data(), at_, kept.size());
+            CopyBytes(kept.data(), at_, kept.size());
         }
         at_ += static_cast<size_t>(stored);
     }
@@ -153,53 +159,58 @@ class ByteCursor {
         }
     }
 
-    // Copies into `out` what arrives of the bytes from the position on: those in memory, then what the
-    // windows supply. The position does not move.
-    size_t Gather(std::span<std::byte> out) {
-        size_t got = 0;
-        if (past_end_ == 0) {
-            got = std::min(out.size(), static_cast<size_t>(end_ - at_));
-            if (got != 0) {
-                std::memcpy(out.data(), at_, got);
-            }
-        }
-        if (got < out.size() && windows_) {
-            const ByteWindows::Copied copied = windows_->Copy(position() + got, out.subspan(got));
-            got += copied.count;
-            failed_ = failed_ || copied.error;
-        }
-        return got;
-    }
     size_t Reachable(size_t wanted) const noexcept {
         return static_cast<size_t>(std::min<uint64_t>(wanted, Remaining()));
     }
 
+    struct Arrival {
+        size_t count = 0;    // bytes that arrived
+        bool error = false;  // a system read error stopped them
+    };
+    // Fills `out` with the first `reachable` of the bytes from `offset` (those `ahead` in memory, then what
+    // `windows` supply) as far as they arrive, and zeroes the rest. Static and out of line: a reader's
+    // cursor never has its address taken, so it stays in registers.
+    [[gnu::noinline, gnu::cold]] static Arrival Arrive(std::span<const uint8_t> ahead, ByteWindows* windows,
+                                                       uint64_t offset, std::span<std::byte> out,
+                                                       size_t reachable) {
+        Arrival arrival;
+        arrival.count = std::min(reachable, ahead.size());
+        if (arrival.count != 0) {
+            std::memcpy(out.data(), ahead.data(), arrival.count);
+        }
+        if (arrival.count < reachable && windows) {
+            const ByteWindows::Copied copied =
+                windows->Copy(offset + arrival.count, out.subspan(arrival.count, reachable - arrival.count));
+            arrival.count += copied.count;
+            arrival.error = copied.error;
+        }
+        std::fill(out.begin() + static_cast<ptrdiff_t>(arrival.count), out.end(), std::byte{0});
+        return arrival;
+    }
+
     // The short-read rules, for every read that the bytes in memory do not hold whole.
     template <typename Number>
-    [[gnu::noinline]] Number ReadNumberSlow() {
+    [[gnu::always_inline]] Number ReadNumberSlow() {
         const uint64_t from = position();
-        std::array<uint8_t, sizeof(Number)> bytes{};
-        const size_t arrived =
-            Gather(std::as_writable_bytes(std::span(bytes).first(Reachable(bytes.size()))));
+        std::array<std::byte, sizeof(Number)> bytes;
+        const Arrival arrival = Arrive(ahead(), windows_, from, bytes, Reachable(bytes.size()));
         Seek(SaturatingAdd(from, sizeof(Number)));
-        if (arrived != bytes.size()) {
+        failed_ = failed_ || arrival.error;
+        if (arrival.count != bytes.size()) {
             return 0;
         }
         if constexpr (sizeof(Number) == 4) {
-            return LoadLittleEndian32(bytes.data());
+            return LoadLittleEndian32(reinterpret_cast<const uint8_t*>(bytes.data()));
         } else {
-            return LoadLittleEndian16(bytes.data());
+            return LoadLittleEndian16(reinterpret_cast<const uint8_t*>(bytes.data()));
         }
     }
-    [[gnu::noinline, gnu::cold]] void ReadSlow(std::span<std::byte> kept, uint64_t stored) {
+    [[gnu::always_inline]] void ReadSlow(std::span<std::byte> kept, uint64_t stored) {
         const uint64_t from = position();
-        const size_t arrived = Gather(kept.first(Reachable(kept.size())));
-        std::fill(kept.begin() + static_cast<ptrdiff_t>(arrived), kept.end(), std::byte{0});
+        const Arrival arrival = Arrive(ahead(), windows_, from, kept, Reachable(kept.size()));
         Seek(SaturatingAdd(from, stored));  // takes on the file's end as the windows now know it
         const uint64_t held = limit_ > from ? limit_ - from : 0;
-        if (arrived != kept.size() || stored > held) {
-            failed_ = true;
-        }
+        failed_ = failed_ || arrival.error || arrival.count != kept.size() || stored > held;
     }
 
     const uint8_t* begin_ = nullptr;

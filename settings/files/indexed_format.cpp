@@ -224,7 +224,12 @@ template <ItemSource Source>
         ReplaceFontNames(record, nullptr, count);
         return true;
     }
-    return AtOffset(source, offset, [&] { return ReadFontNames(source, record, count); });
+    // Without AtOffset's lambda: the list is too long a body to be inlined, and the source must not escape.
+    const uint64_t back = source.position();
+    source.Seek(offset);
+    const bool read = ReadFontNames(source, record, count);
+    source.Seek(back);
+    return read;
 }
 
 // One slot into the field it names; `Member` is one of the field types of RecordFields. A short read
@@ -302,10 +307,13 @@ LoaderResult ReadIndexedSettings(SettingsFileStream& stream, SettingsRecord* rec
     ReleaseSettingsRecord(record);
     stream.Seek(0);
     const uint8_t version_bit = VersionBit(version);
-    const bool read = ParseFromStream(stream, [&](auto& source) {
-        return trace ? ParseTracedSlots(source, *record, version_bit, *trace)
-                     : ParseSlots(source, *record, version_bit, kEverySlot);
-    });
+    const bool read =
+        trace ? ParseFromStream(
+                    stream,
+                    [&](auto& source) { return ParseTracedSlots(source, *record, version_bit, *trace); })
+              : ParseFromStream(stream, [&](auto& source) {
+                    return ParseSlots(source, *record, version_bit, kEverySlot);
+                });
     if (!read) {
         return kNotLoaded;
     }

@@ -241,9 +241,10 @@ LoaderResult ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* reco
         return kReadFailed;
     }
     ReleaseSettingsRecord(record);
-    const bool read = ParseFromStream(stream, [&](auto& source) {
-        return trace ? ParseTracedItems(source, *record, *trace) : ParseItems(source, *record, kEveryItem);
-    });
+    const bool read =
+        trace
+            ? ParseFromStream(stream, [&](auto& source) { return ParseTracedItems(source, *record, *trace); })
+            : ParseFromStream(stream, [&](auto& source) { return ParseItems(source, *record, kEveryItem); });
     if (!read) {
         return kNotLoaded;
     }

@@ -99,9 +99,10 @@ class TracedItems {
     uint64_t end_;
 };
 
-// The cursor is this function's own, so it stays in registers while the items are parsed.
+// The cursor is this function's own, and the function is kept apart from the stream's reads, so that the
+// cursor stays in registers while the items are parsed.
 template <typename Parse>
-ByteCursor ParseInMemory(ByteCursor cursor, Parse& parse, bool& read) {
+[[gnu::noinline, gnu::flatten]] ByteCursor ParseInMemory(ByteCursor cursor, Parse& parse, bool& read) {
     read = parse(cursor);
     return cursor;
 }
