@@ -32,11 +32,20 @@ bool AdministratorFileApplies(const std::u16string& path) {
     return Platform::IsFile(path);
 }
 
+enum class [[nodiscard]] WholeFileFailure : uint8_t{kNotOpened = 1, kNotRead = 2};
+
 // The file's bytes through the file layer's safe open (no device path, nothing but a disk file, shared
-// with readers only), read once; none when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const std::u16string& path) {
+// with readers only), read once.
+Expected<std::string, WholeFileFailure> ReadWholeFile(const std::u16string& path) {
     SettingsFileStream stream = SettingsFileStream::Open(path);
-    return stream.IsOpen() ? stream.ReadToEnd() : std::nullopt;
+    if (!stream.IsOpen()) {
+        return Unexpected{WholeFileFailure::kNotOpened};
+    }
+    auto bytes = stream.ReadToEnd();
+    if (!bytes) {
+        return Unexpected{WholeFileFailure::kNotRead};
+    }
+    return std::move(*bytes);
 }
 
 // A member of the wrong kind counts as absent.
@@ -50,7 +59,7 @@ std::u16string TextMember(const picojson::object& object, const char* key) {
 }  // namespace
 
 bool PrintSettingsAdmin::LoadFromFile(const std::u16string& path) {
-    std::optional<std::string> bytes = ReadWholeFile(path);
+    auto bytes = ReadWholeFile(path);
     if (!bytes) {
         return false;
     }
@@ -74,8 +83,7 @@ bool PrintSettingsAdmin::Load(std::istream& in) {
 }
 
 bool PrintSettingsAdmin::LoadRestrictions(const std::u16string& path) {
-    std::optional<std::string> bytes =
-        ReadWholeFile(path.empty() ? Administrator::GetAdministratorFilePath() : path);
+    auto bytes = ReadWholeFile(path.empty() ? Administrator::GetAdministratorFilePath() : path);
     if (!bytes) {
         return false;
     }

@@ -99,10 +99,12 @@ class TracedItems {
     uint64_t end_;
 };
 
-// The cursor is this function's own, and the function is kept apart from the stream's reads, so that the
-// cursor stays in registers while the items are parsed.
+// The cursor is made here over the bytes, and the function is kept apart from the stream's reads, so that
+// the cursor stays in registers and all it holds is known while the items are parsed.
 template <typename Parse>
-[[gnu::noinline, gnu::flatten]] ByteCursor ParseInMemory(ByteCursor cursor, Parse& parse, bool& read) {
+[[gnu::noinline, gnu::flatten]] ByteCursor ParseInMemory(std::span<const uint8_t> bytes, uint64_t start,
+                                                         Parse& parse, bool& read) {
+    ByteCursor cursor(bytes, start);
     read = parse(cursor);
     return cursor;
 }
@@ -115,7 +117,7 @@ template <typename Parse>
 [[gnu::always_inline]] inline bool ParseFromStream(SettingsFileStream& stream, Parse&& parse) {
     if (const std::optional<ByteCursor> rest = stream.RestInMemory()) {
         bool read = false;
-        stream.CatchUp(ParseInMemory(*rest, parse, read));
+        stream.CatchUp(ParseInMemory(rest->bytes(), rest->start(), parse, read));
         return read;
     }
     return parse(stream);

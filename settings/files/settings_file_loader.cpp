@@ -2,7 +2,6 @@
 
 #include "settings/files/settings_file_loader.h"
 
-#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -48,7 +47,7 @@ SettingsFileStream OpenWithRetry(std::u16string_view path) {
 // recognised it; a document that cannot be loaded leaves the record at its initial values and is reported,
 // not passed off as a success.
 LoaderResult LoadJsonDocument(SettingsFileStream& stream, SettingsRecord& record) {
-    std::optional<std::string> bytes = stream.ReadToEnd();
+    auto bytes = stream.ReadToEnd();
     stream.Close();
     if (!bytes) {
         return kNotLoaded;
@@ -129,16 +128,14 @@ LoaderResult LoadSettingsStream(SettingsFileStream& stream, std::u16string_view 
                                 SettingsRecord& record) {
     InitSettingsRecord(&record);
     // The first read fills the stream's window, which the reader then starts from.
-    const uint32_t d0 = stream.ReadU32();
-    const uint32_t d1 = stream.ReadU32();
-    stream.Seek(0);
+    const FileHeader header = stream.ReadHeader();
 
     LoaderResult result = kLoaded;
     // The loader's rule: the formats as their whole signatures name them, every indexed version from
     // kIndexedFirstVersion included.
-    switch (ClassifyHeader(d0, d1).format) {
+    switch (header.format) {
         case kFormatIndexed:
-            result = ReadIndexedSettings(stream, &record, d0);
+            result = ReadIndexedSettings(stream, &record, header.first);
             break;
         case kFormatInline:
             result = ReadInlineSettings(stream, &record);

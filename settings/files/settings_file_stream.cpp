@@ -96,12 +96,13 @@ ByteWindows::Window SettingsFileStream::Current() const noexcept {
     return {std::span(WindowData(), in_window), window_start_, size_};
 }
 
-std::optional<std::string> SettingsFileStream::ReadToEnd() {
+Expected<std::string, SettingsFileStream::ReadToEndFailure> SettingsFileStream::ReadToEnd() {
     std::string bytes;
     try {
         bytes.resize(static_cast<size_t>(Remaining()));
     } catch (const std::exception&) {
-        return std::nullopt;  // std::bad_alloc, or std::length_error beyond what a string holds
+        // std::bad_alloc, or std::length_error beyond what a string holds
+        return Unexpected{ReadToEndFailure::kTooLarge};
     }
     const uint64_t start = position();
     const Copied copied = Copy(start, std::as_writable_bytes(std::span(bytes)));
@@ -111,9 +112,19 @@ std::optional<std::string> SettingsFileStream::ReadToEnd() {
     }
     Seek(start + copied.count);
     if (copied.error) {
-        return std::nullopt;
+        return Unexpected{ReadToEndFailure::kReadError};
     }
     return bytes;
+}
+
+FileHeader SettingsFileStream::ReadHeader() {
+    std::array<uint8_t, 2 * sizeof(uint32_t)> bytes{};
+    const Copied copied = Copy(0, std::as_writable_bytes(std::span(bytes)));
+    if (copied.error) {
+        cursor_.Fail();
+    }
+    Seek(0);
+    return ClassifyFirstBytes(bytes.data(), copied.count);
 }
 
 ByteWindows::Copied SettingsFileStream::Copy(uint64_t start, std::span<std::byte> out) {
@@ -137,15 +148,14 @@ ByteWindows::Copied SettingsFileStream::Copy(uint64_t start, std::span<std::byte
             break;  // bytes in memory: all of them are in the window
         }
         if (rest.size() >= kWindowSize) {
-            size_t got = 0;
-            const bool ok = ReadFileAt(at, rest, &got);
-            result.count += got;
-            if (!ok) {
+            const Copied read = ReadFileAt(at, rest);
+            result.count += read.count;
+            if (read.error) {
                 result.error = true;
                 break;
             }
-            if (got < rest.size()) {
-                size_ = at + got;  // the file has become shorter since it was opened
+            if (read.count < rest.size()) {
+                size_ = at + read.count;  // the file has become shorter since it was opened
                 break;
             }
             continue;
@@ -162,18 +172,18 @@ ByteWindows::Copied SettingsFileStream::Copy(uint64_t start, std::span<std::byte
     return result;
 }
 
-bool SettingsFileStream::ReadFileAt(uint64_t offset, std::span<std::byte> out, size_t* got) {
-    *got = 0;
+ByteWindows::Copied SettingsFileStream::ReadFileAt(uint64_t offset, std::span<std::byte> out) {
     if (file_position_ != offset) {
         if (!file_.Seek(offset)) {
             file_position_ = kUnknownPosition;
-            return false;
+            return {0, true};
         }
         file_position_ = offset;
     }
-    const bool ok = file_.Read(out.data(), out.size(), got);
-    file_position_ = ok ? file_position_ + *got : kUnknownPosition;
-    return ok;
+    Copied read;
+    read.error = !file_.Read(out.data(), out.size(), &read.count);
+    file_position_ = read.error ? kUnknownPosition : file_position_ + read.count;
+    return read;
 }
 
 bool SettingsFileStream::LoadWindow(uint64_t offset) {
@@ -185,13 +195,12 @@ bool SettingsFileStream::LoadWindow(uint64_t offset) {
         data = heap_window_.data();
     }
     window_start_ = offset;
-    size_t got = 0;
-    const bool ok = ReadFileAt(offset, std::as_writable_bytes(std::span(data, wanted)), &got);
-    window_size_ = ok ? got : 0;
+    const Copied read = ReadFileAt(offset, std::as_writable_bytes(std::span(data, wanted)));
+    window_size_ = read.error ? 0 : read.count;
     if (!window_inline_) {
         heap_window_.resize(window_size_);
     }
-    return ok;
+    return !read.error;
 }
 
 void SettingsFileStream::ReadWholeFile() {

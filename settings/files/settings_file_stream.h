@@ -18,8 +18,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/expected.h"
 #include "platform/files.h"
 #include "settings/files/byte_cursor.h"
+#include "settings/model/file_signatures.h"
 #include "settings/model/little_endian.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
@@ -94,9 +96,13 @@ class SettingsFileStream final : private ByteWindows {
     // Fills `out` from the file; a short read keeps what arrived, zeroes the rest and sets `failed`.
     void ReadBytes(std::span<uint8_t> out) { ReadBytes(out, out.size()); }
     // Every byte from the position to the end of the file, which becomes the position: a document is read
-    // through this one open and never looked up by name again. None, with `failed` set, on a read error;
-    // none when the bytes do not fit in memory.
-    std::optional<std::string> ReadToEnd();
+    // through this one open and never looked up by name again. kReadError, with `failed` set, on a read
+    // error; kTooLarge when the bytes do not fit in memory.
+    enum class [[nodiscard]] ReadToEndFailure : uint8_t{kTooLarge = 1, kReadError = 2};
+    Expected<std::string, ReadToEndFailure> ReadToEnd();
+    // What the file's first two words say (ClassifyFirstBytes), read into the window the readers then
+    // start from; the position is left at the start. A system read error sets `failed`.
+    [[nodiscard]] FileHeader ReadHeader();
     // Reads `stored` bytes and keeps the first `kept.size()` of them (which must not be more); the
     // position moves past all of them. Fewer bytes than stored in the file sets `failed`.
     void ReadBytes(std::span<uint8_t> kept, uint64_t stored) {
@@ -138,9 +144,10 @@ class SettingsFileStream final : private ByteWindows {
     // Copies bytes from `offset` into `out` as far as the file has them, through the window or, for a
     // large read, straight from the file.
     Copied Copy(uint64_t offset, std::span<std::byte> out) override;
-    // Reads directly into `out`, or refills the window, at file offset `offset`.
-    bool ReadFileAt(uint64_t offset, std::span<std::byte> out, size_t* got);
-    bool LoadWindow(uint64_t offset);
+    // Reads directly into `out`, or refills the window, at file offset `offset`: the bytes that arrived
+    // (fewer at the end of the file), also those before a system read error.
+    [[nodiscard]] Copied ReadFileAt(uint64_t offset, std::span<std::byte> out);
+    [[nodiscard]] bool LoadWindow(uint64_t offset);
     void ReadWholeFile();
 
     Platform::ReadOnlyFile file_;
