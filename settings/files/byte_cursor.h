@@ -45,6 +45,12 @@ class ByteWindows {
     ~ByteWindows() = default;
 };
 
+// How a file's bounded reads ended: what a reader's one way out turns into its named result.
+enum class [[nodiscard]] ReadEnd : uint8_t{
+    kWhole = 0,
+    kCameShort = 1,  // a read came up short or met a system read error
+};
+
 // Reads a file's bytes with the binary formats' short-read rules: a number read at or past the end is 0;
 // a text or byte read that comes up short keeps what there was, leaves the rest zero and sets `failed`,
 // as does a system read error; `failed` is never cleared; the position moves past everything a read asked
@@ -64,6 +70,8 @@ class ByteCursor {
     explicit ByteCursor(ByteWindows& windows) : windows_(&windows) { Adopt(windows.Current(), 0); }
 
     [[gnu::always_inline]] bool failed() const noexcept { return failed_; }
+    // The reads so far, as the one answer a reader ends with.
+    ReadEnd End() const noexcept { return failed_ ? ReadEnd::kCameShort : ReadEnd::kWhole; }
     [[gnu::always_inline]] uint64_t position() const noexcept {
         return start_ + static_cast<uint64_t>(at_ - begin_) + past_end_;
     }
@@ -99,22 +107,8 @@ class ByteCursor {
     void Fail() noexcept { failed_ = true; }
 
     // Little-endian numbers; 0 when they do not fit in what remains.
-    [[gnu::always_inline]] uint32_t ReadU32() {
-        if (static_cast<size_t>(end_ - at_) < 4) [[unlikely]] {
-            return ReadNumberSlow<uint32_t>();
-        }
-        const uint32_t value = LoadLittleEndian32(at_);
-        at_ += 4;
-        return value;
-    }
-    [[gnu::always_inline]] uint16_t ReadU16() {
-        if (static_cast<size_t>(end_ - at_) < 2) [[unlikely]] {
-            return ReadNumberSlow<uint16_t>();
-        }
-        const uint16_t value = LoadLittleEndian16(at_);
-        at_ += 2;
-        return value;
-    }
+    [[gnu::always_inline]] uint32_t ReadU32() { return ReadNumber<uint32_t>(); }
+    [[gnu::always_inline]] uint16_t ReadU16() { return ReadNumber<uint16_t>(); }
 
     // Reads `stored` bytes and keeps the first `kept.size()` of them (which must not be more); the position
     // moves past all of them. Fewer bytes than stored sets `failed`, and the bytes of `kept` that did not
@@ -188,6 +182,24 @@ class ByteCursor {
         return arrival;
     }
 
+    template <typename Number>
+    [[gnu::always_inline]] static Number LoadNumber(const uint8_t* bytes) noexcept {
+        if constexpr (sizeof(Number) == 4) {
+            return LoadLittleEndian32(bytes);
+        } else {
+            return LoadLittleEndian16(bytes);
+        }
+    }
+    template <typename Number>
+    [[gnu::always_inline]] Number ReadNumber() {
+        if (static_cast<size_t>(end_ - at_) < sizeof(Number)) [[unlikely]] {
+            return ReadNumberSlow<Number>();
+        }
+        const Number value = LoadNumber<Number>(at_);
+        at_ += sizeof(Number);
+        return value;
+    }
+
     // The short-read rules, for every read that the bytes in memory do not hold whole.
     template <typename Number>
     [[gnu::always_inline]] Number ReadNumberSlow() {
@@ -199,11 +211,7 @@ class ByteCursor {
         if (arrival.count != bytes.size()) {
             return 0;
         }
-        if constexpr (sizeof(Number) == 4) {
-            return LoadLittleEndian32(reinterpret_cast<const uint8_t*>(bytes.data()));
-        } else {
-            return LoadLittleEndian16(reinterpret_cast<const uint8_t*>(bytes.data()));
-        }
+        return LoadNumber<Number>(reinterpret_cast<const uint8_t*>(bytes.data()));
     }
     [[gnu::always_inline]] void ReadSlow(std::span<std::byte> kept, uint64_t stored) {
         const uint64_t from = position();

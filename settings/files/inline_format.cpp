@@ -248,7 +248,7 @@ LoaderResult ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* reco
     if (!read) {
         return kNotLoaded;
     }
-    if (stream.failed()) {
+    if (stream.End() == ReadEnd::kCameShort) {
         return kReadFailed;
     }
     DeriveFields(*record);

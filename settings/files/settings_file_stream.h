@@ -52,6 +52,7 @@ class SettingsFileStream final : private ByteWindows {
 
     bool IsOpen() const noexcept { return open_; }
     bool failed() const noexcept { return cursor_.failed(); }
+    ReadEnd End() const noexcept { return cursor_.End(); }
     void Close() noexcept;
 
     uint64_t position() const noexcept { return cursor_.position(); }

@@ -238,6 +238,33 @@ TEST(ReaderSourcesTest, EveryCutReadsAlikeFromMemoryThroughTheStreamAndTraced) {
     }
 }
 
+// The trace tells where each item began, as the checker reports it: an inline item follows all units of the
+// text before it, an indexed slot lies at its fixed offset whatever its text.
+TEST(ReaderSourcesTest, TheTraceTellsWhereEachItemBegan) {
+    const std::u16string long_text(300, u'L');
+    const auto starts = [](const Reader& read, const ByteWriter& file) {
+        std::vector<uint64_t> seen;
+        const RecordFields::ItemTrace trace = [&](const RecordFields::Field&,
+                                                  const RecordFields::ItemRead& item) {
+            seen.push_back(item.start);
+        };
+        LoadedRecord r;
+        SettingsFileStream stream = StreamOf(file);
+        static_cast<void>(read(stream, &r.record, &trace));
+        return seen;
+    };
+    const std::vector<Format> formats = Formats();
+    const std::vector<uint64_t> in_line = starts(formats[0].read, formats[0].file);
+    ASSERT_GE(in_line.size(), 5u);
+    EXPECT_EQ(in_line[0], 0u);
+    EXPECT_EQ(in_line[3], 12u);                             // item 4, the text
+    EXPECT_EQ(in_line[4], 12u + 4 + 2 * long_text.size());  // after its length and all its units
+    const std::vector<uint64_t> indexed = starts(formats[3].read, formats[3].file);
+    ASSERT_GE(indexed.size(), 5u);
+    EXPECT_EQ(indexed[3], 12u);  // the slot named by its offset
+    EXPECT_EQ(indexed[4], 20u);  // after the 8-byte reference
+}
+
 // The rules in which the formats part, each named once in its reader.
 
 // A flag item stored as 0x100: the chunked format tests only the first byte, the others the whole value.
