@@ -18,6 +18,7 @@
 #include "settings/files/record_fields.h"
 #include "settings/files/settings_file_stream.h"
 #include "tests/platform/test_folder.h"
+#include "tests/settings/files/small_windows.h"
 #include "tests/settings/format_fixtures.h"
 #include "tests/settings/record_helpers.h"
 #include "tests/settings/resource_bound.h"
@@ -86,7 +87,14 @@ TEST(ByteCursorTest, ReadsExactlyAsTheStreamOverTheSameBytes) {
             SCOPED_TRACE(::testing::Message() << size << " bytes, script " << s);
             SettingsFileStream stream = SettingsFileStream::FromBytes(bytes);
             ByteCursor cursor(bytes);
-            EXPECT_EQ(RunSteps(cursor, scripts[s]), RunSteps(stream, scripts[s]));
+            const std::vector<Seen> in_memory = RunSteps(cursor, scripts[s]);
+            EXPECT_EQ(in_memory, RunSteps(stream, scripts[s]));
+            // The same rules over a file handed over a few bytes at a time.
+            for (size_t window = 1; window <= 5; ++window) {
+                Testing::SmallWindows windows(bytes, window);
+                ByteCursor windowed(windows);
+                EXPECT_EQ(in_memory, RunSteps(windowed, scripts[s])) << window << "-byte windows";
+            }
         }
     }
 }
