@@ -31,12 +31,12 @@ enum [[nodiscard]] PayloadResult : int32_t{
     kPayloadEnded = 2,
 };
 
-// What the colour-profile lookups of the loader answer.
+// What the colour-profile lookups of the loader answer; a failure is the error of their Expected.
 enum [[nodiscard]] ColorProfileResult : int32_t{
     // ResolveColorProfile: looked up (the path is empty when nothing was found). GetColorDirectory: the
     // folder is given.
     kColorProfileOk = 0,
-    // ResolveColorProfile: an empty name, or no output.
+    // ResolveColorProfile: an empty name.
     kNoColorProfileName = 1,
     // GetColorDirectory: the platform cannot tell the colour folder.
     kNoColorFolder = 2,
