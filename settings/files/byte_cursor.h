@@ -124,12 +124,25 @@ class ByteCursor {
         }
         at_ += static_cast<size_t>(stored);
     }
+    [[gnu::always_inline]] void ReadBytes(std::span<uint8_t> kept, uint64_t stored) {
+        ReadBytes(std::as_writable_bytes(kept), stored);
+    }
     // A text of `stored_units` little-endian UTF-16 units of which `kept` (which must not be longer) keeps
     // the first, read as its bytes: a last odd byte that arrives is the low half of its unit.
     [[gnu::always_inline]] void ReadText(std::span<char16_t> kept, uint64_t stored_units) {
-        constexpr uint64_t kMostUnits = std::numeric_limits<uint64_t>::max() / 2;
-        ReadBytes(std::as_writable_bytes(kept),
-                  stored_units > kMostUnits ? std::numeric_limits<uint64_t>::max() : stored_units * 2);
+        assert(kept.size() <= stored_units);
+        // Tested in units, as a reader tests a length against what remains, so that the compiler drops the
+        // short read where the reader has ruled it out.
+        if (stored_units > static_cast<size_t>(end_ - at_) / 2) [[unlikely]] {
+            constexpr uint64_t kMostUnits = std::numeric_limits<uint64_t>::max() / 2;
+            ReadSlow(std::as_writable_bytes(kept),
+                     stored_units > kMostUnits ? std::numeric_limits<uint64_t>::max() : stored_units * 2);
+            return;
+        }
+        if (!kept.empty()) {
+            CopyBytes(kept.data(), at_, kept.size() * 2);
+        }
+        at_ += static_cast<size_t>(stored_units) * 2;
     }
 
   private:

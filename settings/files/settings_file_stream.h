@@ -66,6 +66,7 @@ class SettingsFileStream final : private ByteWindows {
     uint64_t Remaining() const noexcept { return cursor_.Remaining(); }
     // The file's size; smaller than at the open when reading found the file shorter (0 when not open).
     uint64_t size() const noexcept { return size_; }
+    uint64_t end() const noexcept { return size_; }
     // The bytes from the position on that are in memory already: all that remain of a usual settings file,
     // but possibly fewer than Remaining().
     std::span<const uint8_t> ahead() const noexcept { return cursor_.ahead(); }
