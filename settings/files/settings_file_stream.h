@@ -162,7 +162,8 @@ class SettingsFileStream final : private ByteWindows {
     const uint8_t* WindowData() const noexcept {
         return window_inline_ ? inline_window_.data() : heap_window_.data();
     }
-    std::array<uint8_t, kInlineWindowSize> inline_window_;  // unset until a read fills it
+    // Unset until a read fills it; aligned for the copies out of it.
+    alignas(64) std::array<uint8_t, kInlineWindowSize> inline_window_;
     Window heap_window_;
     bool window_inline_ = false;
     size_t window_size_ = 0;
