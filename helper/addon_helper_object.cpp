@@ -400,9 +400,10 @@ HRESULT Czelk_AddonHelper::UserPSDir(BSTR* folder) {
     OutBstr found(folder);
     Guarded([&] {
         const std::optional<std::u16string> base = Platform::RoamingAppDataFolder();
-        std::u16string settings_dir;
-        if (base && GetUserSettingsDir(*base, true, &settings_dir)) {
-            found.Set(ToWide(settings_dir));
+        if (base) {
+            if (const auto settings_dir = GetUserSettingsDir(*base, true)) {
+                found.Set(ToWide(*settings_dir));
+            }
         }
         return S_OK;
     });

@@ -43,13 +43,11 @@ struct RanOut {
 
 class ShortReadWatch {
   public:
-    explicit ShortReadWatch(const SettingsFileStream* stream) : stream_(stream) {
-        trace_ = [this](const Fields::Field& field, bool ran_out) {
-            if (ran_out && !first_) {
-                first_ = RanOut{RecordItemName(field), stream_ ? std::optional(item_start_) : std::nullopt};
-            }
-            if (stream_) {
-                item_start_ = stream_->position();
+    // `in_file`: the items' offsets are the file's (not a chunk payload's), worth telling.
+    explicit ShortReadWatch(bool in_file) {
+        trace_ = [this, in_file](const Fields::Field& field, const Fields::ItemRead& read) {
+            if (read.ran_out && !first_) {
+                first_ = RanOut{RecordItemName(field), in_file ? std::optional(read.start) : std::nullopt};
             }
         };
     }
@@ -57,9 +55,7 @@ class ShortReadWatch {
     const std::optional<RanOut>& first() const { return first_; }
 
   private:
-    const SettingsFileStream* stream_;
     Fields::ItemTrace trace_;
-    uint64_t item_start_ = 0;
     std::optional<RanOut> first_;
 };
 
@@ -135,7 +131,7 @@ std::vector<Finding> CheckBinaryFile(const std::u16string& path, const std::stri
              std::to_string(minor));
         if (major == PrintSettings::kChunkedMajorVersion) {
             CheckChunks(bytes, &findings);
-            ShortReadWatch watch(nullptr);
+            ShortReadWatch watch(false);
             // Only where the file ran out matters here; the loader's own result is taken below.
             static_cast<void>(PrintSettings::ReadChunkedSettings(stream, &record, watch.trace()));
             ran_out = watch.first();
@@ -143,13 +139,13 @@ std::vector<Finding> CheckBinaryFile(const std::u16string& path, const std::stri
         }
     } else if (format == kInlineVersion) {
         note("inline binary settings format, version " + HexNumber(format));
-        ShortReadWatch watch(&stream);
+        ShortReadWatch watch(true);
         static_cast<void>(PrintSettings::ReadInlineSettings(stream, &record, watch.trace()));
         ran_out = watch.first();
     } else {
         note("indexed binary settings format, version " + HexNumber(format) + " (fixed part of " +
              std::to_string(PrintSettings::IndexedFixedPartSize(format)) + " bytes)");
-        ShortReadWatch watch(&stream);
+        ShortReadWatch watch(true);
         static_cast<void>(PrintSettings::ReadIndexedSettings(stream, &record, format, watch.trace()));
         ran_out = watch.first();
     }

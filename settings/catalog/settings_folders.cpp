@@ -56,10 +56,10 @@ std::vector<std::u16string> SettingsFolders() {
             product + u"CustomSettings" + kPathSeparator,
         };
     }
-    std::u16string user;
-    if (const auto appdata = Platform::RoamingAppDataFolder();
-        appdata && GetUserSettingsDir(*appdata, false, &user)) {
-        folders.push_back(std::move(user));
+    if (const auto appdata = Platform::RoamingAppDataFolder()) {
+        if (auto user = GetUserSettingsDir(*appdata, false)) {
+            folders.push_back(std::move(*user));
+        }
     }
     return folders;
 }
@@ -125,10 +125,10 @@ std::u16string ResolveSettingsPath(std::u16string_view name) {
     return FindSettingsFile(held, kResolveCapacity).value_or(std::u16string());
 }
 
-bool GetUserSettingsDir(std::u16string_view base, bool create, std::u16string* dir) {
+Expected<std::u16string, UserSettingsDirFailure> GetUserSettingsDir(std::u16string_view base, bool create) {
     base = UpToZero(base);
     if (base.empty()) {
-        return false;
+        return Unexpected{UserSettingsDirFailure::kNoBase};
     }
     static constexpr std::array<std::u16string_view, 4> kLevels = {u"Quorvane", u"Folioprint", u"7.5",
                                                                    u"CustomSettings"};
@@ -137,26 +137,25 @@ bool GetUserSettingsDir(std::u16string_view base, bool create, std::u16string* d
         path.append(1, kPathSeparator).append(level);
     }
     if (!Fits(path, kUserFolderCapacity)) {
-        return false;
+        return Unexpected{UserSettingsDirFailure::kTooLong};
     }
     if (!Platform::IsDirectory(path)) {
         if (!create) {
-            return false;
+            return Unexpected{UserSettingsDirFailure::kMissing};
         }
         std::u16string level_path(base);
         for (const std::u16string_view level : kLevels) {
             level_path.append(1, kPathSeparator).append(level);
             if (!Platform::IsDirectory(level_path) && !Platform::CreateFolder(level_path)) {
-                return false;
+                return Unexpected{UserSettingsDirFailure::kNotCreated};
             }
         }
     }
     path.push_back(kPathSeparator);
     if (!Fits(path, kPathCapacity)) {
-        return false;
+        return Unexpected{UserSettingsDirFailure::kTooLong};
     }
-    *dir = std::move(path);
-    return true;
+    return path;
 }
 
 }  // namespace Quorvane::Folioprint

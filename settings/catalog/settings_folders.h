@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/expected.h"
 #include "settings/model/file_signatures.h"
 
 namespace Quorvane::Folioprint {
@@ -28,7 +29,15 @@ bool ResolveSettingsPath(char16_t* buffer, size_t capacity);
 // The same over a 512-unit buffer; empty when nothing is found.
 std::u16string ResolveSettingsPath(std::u16string_view name);
 
+// Why there is no user settings folder.
+enum class [[nodiscard]] UserSettingsDirFailure : uint8_t{
+    kNoBase = 1,      // the base folder is empty
+    kTooLong = 2,     // the folder's path would not fit 259 units
+    kMissing = 3,     // it does not exist, and was not to be created
+    kNotCreated = 4,  // a level could not be created
+};
+
 // base/Quorvane/Folioprint/7.5/CustomSettings/ (at most 259 units), created level by level when asked.
-bool GetUserSettingsDir(std::u16string_view base, bool create, std::u16string* dir);
+Expected<std::u16string, UserSettingsDirFailure> GetUserSettingsDir(std::u16string_view base, bool create);
 
 }  // namespace Quorvane::Folioprint

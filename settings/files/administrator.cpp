@@ -32,11 +32,20 @@ bool AdministratorFileApplies(const std::u16string& path) {
     return Platform::IsFile(path);
 }
 
+enum class [[nodiscard]] WholeFileFailure : uint8_t{kNotOpened = 1, kNotRead = 2};
+
 // The file's bytes through the file layer's safe open (no device path, nothing but a disk file, shared
-// with readers only), read once; none when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const std::u16string& path) {
+// with readers only), read once.
+Expected<std::string, WholeFileFailure> ReadWholeFile(const std::u16string& path) {
     SettingsFileStream stream = SettingsFileStream::Open(path);
-    return stream.IsOpen() ? stream.ReadToEnd() : std::nullopt;
+    if (!stream.IsOpen()) {
+        return Unexpected{WholeFileFailure::kNotOpened};
+    }
+    auto bytes = stream.ReadToEnd();
+    if (!bytes) {
+        return Unexpected{WholeFileFailure::kNotRead};
+    }
+    return std::move(*bytes);
 }
 
 // A member of the wrong kind counts as absent.
@@ -50,7 +59,7 @@ std::u16string TextMember(const picojson::object& object, const char* key) {
 }  // namespace
 
 bool PrintSettingsAdmin::LoadFromFile(const std::u16string& path) {
-    std::optional<std::string> bytes = ReadWholeFile(path);
+    auto bytes = ReadWholeFile(path);
     if (!bytes) {
         return false;
     }
@@ -74,23 +83,18 @@ bool PrintSettingsAdmin::Load(std::istream& in) {
 }
 
 bool PrintSettingsAdmin::LoadRestrictions(const std::u16string& path) {
-    std::optional<std::string> bytes =
-        ReadWholeFile(path.empty() ? Administrator::GetAdministratorFilePath() : path);
+    auto bytes = ReadWholeFile(path.empty() ? Administrator::GetAdministratorFilePath() : path);
     if (!bytes) {
         return false;
     }
     bytes->erase(0, kByteOrderMarkSize);  // the byte-order mark is passed over, unchecked
     std::istringstream in(std::move(*bytes));
     picojson::value root;
-    try {
-        // A syntax error is not fatal: what was built before it is used. Nesting beyond the limit is
-        // refused, as in any settings document: the library's own parser would recurse until the stack
-        // runs out.
-        if (Json::ParseTree(in, &root) == Json::ParseOutcome::kTooDeep) {
-            return false;
-        }
-    } catch (...) {
-        // A number beyond the double range, or memory: the file is broken, the load fails.
+    // A syntax error is not fatal: what was built before it is used. Nesting beyond the limit is refused, as
+    // in any settings document (the library's own parser would recurse until the stack runs out), and so is
+    // a number beyond the double range.
+    if (const auto parsed = Json::ParseTree(in, &root);
+        parsed == Json::ParseOutcome::kTooDeep || parsed == Json::ParseOutcome::kOutOfRange) {
         return false;
     }
     if (!root.is<picojson::object>()) {

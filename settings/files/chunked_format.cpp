@@ -199,18 +199,15 @@ template <ItemSource Source>
     if (static_cast<uint64_t>(count) > reader.Remaining() / 4) {
         return kPayloadNotAllocated;
     }
-    FontNameEntry* names = NewFontNames(record, static_cast<size_t>(count));
-    if (!names) {
-        return kPayloadNotAllocated;
+    switch (ReadFontNameEntries<FontNameReads::kWholeOnly>(reader, record, static_cast<size_t>(count))) {
+        case FontListRead::kRead:
+            return kPayloadRead;
+        case FontListRead::kNotAllocated:
+            return kPayloadNotAllocated;
+        case FontListRead::kEnded:
+            break;
     }
-    for (FontNameEntry& entry : std::span(names, static_cast<size_t>(count))) {
-        uint32_t length = 0;
-        if (!TakeTextLength(reader, length)) {
-            return kPayloadEnded;
-        }
-        ReadKeptText<kFontNameText>(reader, std::span(entry.Name), length);
-    }
-    return kPayloadRead;
+    return kPayloadEnded;
 }
 
 // Four floats or eight words, each copied bit for bit from a 32-bit value.
@@ -260,9 +257,10 @@ template <typename Member, ItemSource Source>
 PayloadResult ParseTracedItems(R& record, std::span<const uint8_t> payload, const ItemTrace& trace) {
     ByteCursor reader(payload);
     for (const Field& field : kItems) {
+        const uint64_t start = reader.position();
         const PayloadResult parsed =
             std::visit([&](auto member) { return ParseItem(reader, record, member); }, field);
-        trace(field, parsed == kPayloadEnded);
+        trace(field, {start, parsed == kPayloadEnded});
         if (parsed != kPayloadRead) {
             return parsed;
         }
@@ -295,23 +293,24 @@ struct ReadChunk {
     std::unique_ptr<uint8_t, FreeBytes> data;
 };
 
-// One chunk from the stream's position. The payload is allocated only for what the file still holds.
-ReadChunk ReadNextChunk(SettingsFileStream& stream) {
+// One chunk from the source's position. The payload is allocated only for what the file still holds.
+template <ItemSource Source>
+ReadChunk ReadNextChunk(Source& source) {
     ReadChunk chunk;
-    const uint32_t size = stream.ReadU32();
-    chunk.tag = stream.ReadU32();
-    const auto held = static_cast<size_t>(std::min<uint64_t>(size, stream.Remaining()));
+    const uint32_t size = source.ReadU32();
+    chunk.tag = source.ReadU32();
+    const auto held = static_cast<size_t>(std::min<uint64_t>(size, source.Remaining()));
     if (held != 0) {
         chunk.data.reset(static_cast<uint8_t*>(std::malloc(held)));
     }
     if (chunk.data) {
-        const uint64_t start = stream.position();
-        stream.ReadBytes(std::span(chunk.data.get(), held), size);
+        const uint64_t start = source.position();
+        source.ReadBytes(std::span(chunk.data.get(), held), size);
         // A file that shrank while it was read held fewer bytes: the size counts only those that arrived.
-        chunk.size =
-            static_cast<uint32_t>(std::min<uint64_t>(held, stream.size() - std::min(stream.size(), start)));
+        const uint64_t end = source.end();
+        chunk.size = static_cast<uint32_t>(std::min<uint64_t>(held, end - std::min(end, start)));
     } else {
-        stream.ReadBytes({}, size);
+        source.ReadBytes(std::span<uint8_t>(), size);
     }
     return chunk;
 }
@@ -353,6 +352,33 @@ class ChunkList {
     size_t capacity_;  // entries the list has room for; the record holds ExtraCount of them
 };
 
+// The header, then every chunk up to "CEND" (or a tag of 0, which is what the end of the file reads as) into
+// the record's chunk list: kLoaded, or the header's result.
+template <ItemSource Source>
+LoaderResult ReadChunkList(Source& source, R& record) {
+    const uint32_t magic = source.ReadU32();
+    const uint32_t second_magic = source.ReadU32();
+    if (magic != kChunkedMagic || second_magic != kChunkedSecondMagic) {
+        return kReadFailed;
+    }
+    const uint16_t major = source.ReadU16();
+    const uint16_t minor = source.ReadU16();
+    if (major != kChunkedMajorVersion) {
+        return kUnknownMajorVersion;
+    }
+    record.HeaderMinor = minor;
+    record.HeaderMajor = kChunkedMajorVersion;
+
+    source.Seek(kChunkedHeaderSize);
+    ChunkList list(record);
+    for (bool last = false; !last;) {
+        ReadChunk chunk = ReadNextChunk(source);
+        last = chunk.tag == kChunkTagEnd || chunk.tag == 0;
+        list.Append(std::move(chunk));
+    }
+    return kLoaded;
+}
+
 // The settings versions a DAT3 payload is known to carry; any other sets the record's fallback flag.
 bool IsKnownVersion(uint32_t version) {
     constexpr uint32_t kKnown[] = {1, 2, 3, 4, 10, 11};
@@ -372,25 +398,13 @@ LoaderResult ReadChunkedSettings(SettingsFileStream& stream, SettingsRecord* rec
         return kNotLoaded;
     }
     stream.Seek(0);
-    const uint32_t magic = stream.ReadU32();
-    const uint32_t second_magic = stream.ReadU32();
-    if (magic != kChunkedMagic || second_magic != kChunkedSecondMagic) {
-        return kReadFailed;
-    }
-    const uint16_t major = stream.ReadU16();
-    const uint16_t minor = stream.ReadU16();
-    if (major != kChunkedMajorVersion) {
-        return kUnknownMajorVersion;
-    }
-    record->HeaderMinor = minor;
-    record->HeaderMajor = kChunkedMajorVersion;
-
-    stream.Seek(kChunkedHeaderSize);
-    ChunkList list(*record);
-    for (bool last = false; !last;) {
-        ReadChunk chunk = ReadNextChunk(stream);
-        last = chunk.tag == kChunkTagEnd || chunk.tag == 0;
-        list.Append(std::move(chunk));
+    LoaderResult header = kLoaded;
+    static_cast<void>(ParseFromStream(stream, [&](auto& source) {
+        header = ReadChunkList(source, *record);
+        return true;
+    }));
+    if (header != kLoaded) {
+        return header;
     }
 
     for (const SettingsChunk& chunk : std::span(record->ExtraEntries, record->ExtraCount)) {

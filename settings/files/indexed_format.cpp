@@ -224,7 +224,12 @@ template <ItemSource Source>
         ReplaceFontNames(record, nullptr, count);
         return true;
     }
-    return AtOffset(source, offset, [&] { return ReadFontNames(source, record, count); });
+    // Without AtOffset's lambda: the list is too long a body to be inlined, and the source must not escape.
+    const uint64_t back = source.position();
+    source.Seek(offset);
+    const bool read = ReadFontNames(source, record, count);
+    source.Seek(back);
+    return read;
 }
 
 // One slot into the field it names; `Member` is one of the field types of RecordFields. A short read
@@ -292,15 +297,6 @@ template <ItemSource Source, size_t... I>
 
 constexpr auto kEverySlot = std::make_index_sequence<std::size(kSlots)>();
 
-// A file whose bytes are all in memory (a usual one): the cursor is this function's own, so it stays in
-// registers. Returns it after the fixed part; none when reading had to stop.
-std::optional<ByteCursor> ParseSlotsInMemory(ByteCursor cursor, R& record, uint8_t version_bit) {
-    if (!ParseSlots(cursor, record, version_bit, kEverySlot)) {
-        return std::nullopt;
-    }
-    return cursor;
-}
-
 }  // namespace
 
 LoaderResult ReadIndexedSettings(SettingsFileStream& stream, SettingsRecord* record, uint32_t version,
@@ -311,18 +307,13 @@ LoaderResult ReadIndexedSettings(SettingsFileStream& stream, SettingsRecord* rec
     ReleaseSettingsRecord(record);
     stream.Seek(0);
     const uint8_t version_bit = VersionBit(version);
-    bool read = false;
-    if (trace) {
-        read = ParseTracedSlots(stream, *record, version_bit, *trace);
-    } else if (const std::optional<ByteCursor> cursor = stream.RestInMemory()) {
-        const std::optional<ByteCursor> rest = ParseSlotsInMemory(*cursor, *record, version_bit);
-        if (rest) {
-            stream.CatchUp(*rest);
-        }
-        read = rest.has_value();
-    } else {
-        read = ParseSlots(stream, *record, version_bit, kEverySlot);
-    }
+    const bool read =
+        trace ? ParseFromStream(
+                    stream,
+                    [&](auto& source) { return ParseTracedSlots(source, *record, version_bit, *trace); })
+              : ParseFromStream(stream, [&](auto& source) {
+                    return ParseSlots(source, *record, version_bit, kEverySlot);
+                });
     if (!read) {
         return kNotLoaded;
     }

@@ -231,15 +231,6 @@ template <ItemSource Source, size_t... I>
 
 constexpr auto kEveryItem = std::make_index_sequence<std::size(kItems)>();
 
-// A file whose bytes are all in memory (a usual one): the cursor is this function's own, so it stays in
-// registers. Returns it after the last item; none when reading had to stop.
-std::optional<ByteCursor> ParseItemsInMemory(ByteCursor cursor, R& record) {
-    if (!ParseItems(cursor, record, kEveryItem)) {
-        return std::nullopt;
-    }
-    return cursor;
-}
-
 }  // namespace
 
 LoaderResult ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* record, const ItemTrace* trace) {
@@ -250,22 +241,14 @@ LoaderResult ReadInlineSettings(SettingsFileStream& stream, SettingsRecord* reco
         return kReadFailed;
     }
     ReleaseSettingsRecord(record);
-    bool read = false;
-    if (trace) {
-        read = ParseTracedItems(stream, *record, *trace);
-    } else if (const std::optional<ByteCursor> cursor = stream.RestInMemory()) {
-        const std::optional<ByteCursor> rest = ParseItemsInMemory(*cursor, *record);
-        if (rest) {
-            stream.CatchUp(*rest);
-        }
-        read = rest.has_value();
-    } else {
-        read = ParseItems(stream, *record, kEveryItem);
-    }
+    const bool read =
+        trace
+            ? ParseFromStream(stream, [&](auto& source) { return ParseTracedItems(source, *record, *trace); })
+            : ParseFromStream(stream, [&](auto& source) { return ParseItems(source, *record, kEveryItem); });
     if (!read) {
         return kNotLoaded;
     }
-    if (stream.failed()) {
+    if (stream.End() == ReadEnd::kCameShort) {
         return kReadFailed;
     }
     DeriveFields(*record);

@@ -24,7 +24,7 @@ namespace Quorvane::Folioprint::PrintSettings {
                                               const RecordFields::ItemTrace* trace = nullptr);
 
 // What UnpackNotificationName answers.
-enum NotificationNameResult : int32_t {
+enum [[nodiscard]] NotificationNameResult : int32_t{
     kNameStored = 0,
     // No block or no output.
     kNoNameBlock = -1,

@@ -6,9 +6,12 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
+#include "settings/files/byte_cursor.h"
 #include "settings/files/record_fields.h"
+#include "settings/files/settings_file_stream.h"
 #include "settings/model/fixed_text.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
@@ -70,8 +73,9 @@ template <ItemSource Source>
 }
 
 // Parses items one at a time through `parse(field)` (false: reading has to stop) and tells the trace, after
-// each, which field it filled and whether it ran out: past the end the file had when reading began, or
-// into a read that failed. The same parser reads with and without a trace; this only watches it.
+// each, which field it filled, where it began and whether it ran out: past the end the file had when
+// reading began, or into a read that failed. The same parser reads with and without a trace; this only
+// watches it.
 template <ItemSource Source>
 class TracedItems {
   public:
@@ -81,10 +85,11 @@ class TracedItems {
     template <typename Parse>
     bool operator()(const RecordFields::Field& field, Parse&& parse) const {
         const bool failed_before = source_.failed();
+        const uint64_t start = source_.position();
         if (!parse(field)) {
             return false;
         }
-        trace_(field, source_.position() > end_ || (source_.failed() && !failed_before));
+        trace_(field, {start, source_.position() > end_ || (source_.failed() && !failed_before)});
         return true;
     }
 
@@ -93,5 +98,29 @@ class TracedItems {
     const RecordFields::ItemTrace& trace_;
     uint64_t end_;
 };
+
+// The cursor is made here over the bytes, and the function is kept apart from the stream's reads, so that
+// the cursor stays in registers and all it holds is known while the items are parsed.
+template <typename Parse>
+[[gnu::noinline, gnu::flatten]] ByteCursor ParseInMemory(std::span<const uint8_t> bytes, uint64_t start,
+                                                         Parse& parse, bool& read) {
+    ByteCursor cursor(bytes, start);
+    read = parse(cursor);
+    return cursor;
+}
+
+// The one choice of source for a reader that parses from the stream's position: the rest of the file as a
+// cursor of the parser's own when it is all in memory (a usual file, traced or not), else the stream
+// itself. `parse(source)` answers whether reading went through; either way the stream stands where the
+// parse left off, with its failure.
+template <typename Parse>
+[[gnu::always_inline]] inline bool ParseFromStream(SettingsFileStream& stream, Parse&& parse) {
+    if (const std::optional<ByteCursor> rest = stream.RestInMemory()) {
+        bool read = false;
+        stream.CatchUp(ParseInMemory(rest->bytes(), rest->start(), parse, read));
+        return read;
+    }
+    return parse(stream);
+}
 
 }  // namespace Quorvane::Folioprint::PrintSettings

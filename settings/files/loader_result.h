@@ -7,9 +7,9 @@
 namespace Quorvane::Folioprint::PrintSettings {
 
 // The numbers are part of the interface (the settings tool prints them as LoaderResult), so the enum stays
-// unscoped over int32_t; a value's meaning beyond 0 and 1 depends on the reader that gave it. Every function
-// answering one of these is [[nodiscard]].
-enum LoaderResult : int32_t {
+// unscoped over int32_t; a value's meaning beyond 0 and 1 depends on the reader that gave it. Like every
+// result here, it is [[nodiscard]] by its type: no answer can be dropped unread.
+enum [[nodiscard]] LoaderResult : int32_t{
     kLoaded = 0,
     // Loader: no path, no such file, a folder, a file held through every retry, or a format not
     // recognised. Readers: no record, memory for a text or the font list ran out; the chunked reader also
@@ -23,7 +23,7 @@ enum LoaderResult : int32_t {
 };
 
 // What parsing one DAT3 payload of the chunked format answers.
-enum PayloadResult : int32_t {
+enum [[nodiscard]] PayloadResult : int32_t{
     kPayloadRead = 0,
     // A heap text or the font list could not be allocated, or the list is longer than the payload holds.
     kPayloadNotAllocated = 1,
@@ -31,12 +31,12 @@ enum PayloadResult : int32_t {
     kPayloadEnded = 2,
 };
 
-// What the colour-profile lookups of the loader answer.
-enum ColorProfileResult : int32_t {
+// What the colour-profile lookups of the loader answer; a failure is the error of their Expected.
+enum [[nodiscard]] ColorProfileResult : int32_t{
     // ResolveColorProfile: looked up (the path is empty when nothing was found). GetColorDirectory: the
     // folder is given.
     kColorProfileOk = 0,
-    // ResolveColorProfile: an empty name, or no output.
+    // ResolveColorProfile: an empty name.
     kNoColorProfileName = 1,
     // GetColorDirectory: the platform cannot tell the colour folder.
     kNoColorFolder = 2,

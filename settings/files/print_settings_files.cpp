@@ -2,7 +2,6 @@
 // are members of the settings object, implemented here beside the loader they run.
 
 #include <istream>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -31,10 +30,7 @@ FileFormat ObjectFormat(const FileHeader& header) {
 // The format from the stream's first two words (a word the file does not hold whole is 0); the stream is
 // left at its start.
 FileFormat ProbeStream(SettingsFileStream& stream) {
-    const uint32_t first = stream.ReadU32();
-    const uint32_t second = stream.ReadU32();
-    stream.Seek(0);
-    return ObjectFormat(ClassifyHeader(first, second));
+    return ObjectFormat(stream.ReadHeader());
 }
 
 // The record loader on an open stream, converted into `settings` as LoadRecordFile does.
@@ -104,7 +100,7 @@ SettingsResult PrintSettings_impl::LoadFile(const std::u16string& path, bool mer
             return LoadRecordStream(*this, stream, resolved);
         case kFormatJson: {
             // Parsed from the bytes this open reads: the file checked is the file read.
-            std::optional<std::string> bytes = stream.ReadToEnd();
+            auto bytes = stream.ReadToEnd();
             stream.Close();
             if (!bytes) {
                 return kResultNotLoadable;

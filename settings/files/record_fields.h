@@ -68,10 +68,15 @@ struct Overloaded : Visitors... {
 template <typename... Visitors>
 Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
-// Told after each item a binary reader takes from a file which field the item fills, and whether the file
-// (or the chunk) ended before the item did. Lets a checker say where a file was cut short without a second
-// copy of the item tables.
-using ItemTrace = std::function<void(const Field& field, bool ran_out)>;
+// Where an item a binary reader took began (a file offset; in a chunk, an offset in its payload), and
+// whether the file (or the chunk) ended before the item did.
+struct ItemRead {
+    uint64_t start = 0;
+    bool ran_out = false;
+};
+// Told after each item a binary reader takes from a file which field the item fills and how it was read.
+// Lets a checker say where a file was cut short without a second copy of the item tables.
+using ItemTrace = std::function<void(const Field& field, const ItemRead& read)>;
 
 // Stores a 32-bit item into the numeric field `member` names; a field that is not numeric is left alone.
 // Inline and per field type, so a reader that already knows the type pays no second dispatch.

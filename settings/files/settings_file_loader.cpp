@@ -2,7 +2,6 @@
 
 #include "settings/files/settings_file_loader.h"
 
-#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -48,7 +47,7 @@ SettingsFileStream OpenWithRetry(std::u16string_view path) {
 // recognised it; a document that cannot be loaded leaves the record at its initial values and is reported,
 // not passed off as a success.
 LoaderResult LoadJsonDocument(SettingsFileStream& stream, SettingsRecord& record) {
-    std::optional<std::string> bytes = stream.ReadToEnd();
+    auto bytes = stream.ReadToEnd();
     stream.Close();
     if (!bytes) {
         return kNotLoaded;
@@ -69,47 +68,38 @@ size_t BaseNameStart(std::u16string_view name) {
 
 }  // namespace
 
-ColorProfileResult GetColorDirectory(std::u16string* folder) {
-    const auto found = Platform::ColorProfileFolder();
+Expected<std::u16string, ColorProfileResult> GetColorDirectory() {
+    auto found = Platform::ColorProfileFolder();
     if (!found) {
-        return kNoColorFolder;
+        return Unexpected{kNoColorFolder};
     }
-    *folder = *found;
-    return kColorProfileOk;
+    return std::move(*found);
 }
 
-ColorProfileResult ResolveColorProfile(std::u16string_view name, std::u16string* path) {
-    if (name.empty() || !path) {
-        return kNoColorProfileName;
+Expected<std::u16string, ColorProfileResult> ResolveColorProfile(std::u16string_view name) {
+    if (name.empty()) {
+        return Unexpected{kNoColorProfileName};
     }
-    path->clear();
     // The name comes from the file's contents, which anyone who can write a settings folder chooses: a
     // device path is never probed (opening a pipe to look at it takes the pipe's instance), and resolves to
     // nothing.
     if (Platform::IsDevicePath(name)) {
-        return kColorProfileOk;
+        return std::u16string();
     }
     // A name or candidate that does not fit a path buffer is never cut into a different path.
     if (Platform::PathExists(name)) {
-        if (Platform::FitsPathBuffer(name)) {
-            path->assign(name);
-        }
-        return kColorProfileOk;
+        return Platform::FitsPathBuffer(name) ? std::u16string(name) : std::u16string();
     }
     // Without a colour folder the candidates are the bare names.
-    std::u16string folder;
-    static_cast<void>(GetColorDirectory(&folder));
-    const std::u16string base = folder + std::u16string(name.substr(BaseNameStart(name)));
+    const std::u16string base =
+        GetColorDirectory().value_or(std::u16string()) + std::u16string(name.substr(BaseNameStart(name)));
     for (const char16_t* extension : {u"", u".icc", u".icm"}) {
         const std::u16string candidate = base + extension;
         if (candidate.size() <= kMaxCandidateUnits && Platform::PathExists(candidate)) {
-            if (Platform::FitsPathBuffer(candidate)) {
-                *path = candidate;
-            }
-            return kColorProfileOk;
+            return Platform::FitsPathBuffer(candidate) ? candidate : std::u16string();
         }
     }
-    return kColorProfileOk;
+    return std::u16string();
 }
 
 LoaderResult SettingsFileLoader(const char16_t* path, SettingsRecord& record) {
@@ -129,16 +119,14 @@ LoaderResult LoadSettingsStream(SettingsFileStream& stream, std::u16string_view 
                                 SettingsRecord& record) {
     InitSettingsRecord(&record);
     // The first read fills the stream's window, which the reader then starts from.
-    const uint32_t d0 = stream.ReadU32();
-    const uint32_t d1 = stream.ReadU32();
-    stream.Seek(0);
+    const FileHeader header = stream.ReadHeader();
 
     LoaderResult result = kLoaded;
     // The loader's rule: the formats as their whole signatures name them, every indexed version from
     // kIndexedFirstVersion included.
-    switch (ClassifyHeader(d0, d1).format) {
+    switch (header.format) {
         case kFormatIndexed:
-            result = ReadIndexedSettings(stream, &record, d0);
+            result = ReadIndexedSettings(stream, &record, header.first);
             break;
         case kFormatInline:
             result = ReadInlineSettings(stream, &record);
@@ -157,8 +145,8 @@ LoaderResult LoadSettingsStream(SettingsFileStream& stream, std::u16string_view 
 
     if (record.ICCFileName[0] != u'\0') {
         // The name is not empty, so the profile is looked up; none found leaves the field empty.
-        std::u16string profile;
-        static_cast<void>(ResolveColorProfile(FieldText(record.ICCFileName), &profile));
+        const std::u16string profile =
+            ResolveColorProfile(FieldText(record.ICCFileName)).value_or(std::u16string());
         ClearText(record.ICCFileName);
         StoreText(record.ICCFileName, profile);
     }

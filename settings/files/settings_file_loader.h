@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/expected.h"
 #include "settings/files/loader_result.h"
 #include "settings/files/settings_file_stream.h"
 #include "settings/model/settings_record.h"
@@ -29,12 +30,10 @@ namespace Quorvane::Folioprint::PrintSettings {
 
 // Turns a colour-profile name into the path of an existing profile (at most 259 units): the name itself
 // when it exists, else the system colour folder plus its base name, plain, with ".icc" or with ".icm".
-// kNoColorProfileName for an empty name or no output; else kColorProfileOk and the path, or an empty text
-// when nothing is found.
-[[nodiscard]] ColorProfileResult ResolveColorProfile(std::u16string_view name, std::u16string* path);
+// The path, or an empty text when nothing is found; kNoColorProfileName for an empty name.
+Expected<std::u16string, ColorProfileResult> ResolveColorProfile(std::u16string_view name);
 
-// The system colour-profile folder, ending in a separator: kColorProfileOk, or kNoColorFolder when the
-// platform cannot tell (the output is then untouched).
-[[nodiscard]] ColorProfileResult GetColorDirectory(std::u16string* folder);
+// The system colour-profile folder, ending in a separator; kNoColorFolder when the platform cannot tell.
+Expected<std::u16string, ColorProfileResult> GetColorDirectory();
 
 }  // namespace Quorvane::Folioprint::PrintSettings

@@ -1,4 +1,4 @@
-// The settings-file stream: one bounded cursor over a window of the file.
+// The settings-file stream: the windows of a file that its cursor reads.
 
 #include "settings/files/settings_file_stream.h"
 
@@ -17,23 +17,19 @@ namespace {
 constexpr size_t kWindowSize = 64 * 1024;
 constexpr uint64_t kUnknownPosition = std::numeric_limits<uint64_t>::max();
 
-uint64_t SaturatingAdd(uint64_t a, uint64_t b) {
-    return b > std::numeric_limits<uint64_t>::max() - a ? std::numeric_limits<uint64_t>::max() : a + b;
-}
-
 }  // namespace
 
-SettingsFileStream::SettingsFileStream(SettingsFileStream&& other) noexcept {
+SettingsFileStream::SettingsFileStream(SettingsFileStream&& other) noexcept : SettingsFileStream() {
     *this = std::move(other);
 }
 
 SettingsFileStream& SettingsFileStream::operator=(SettingsFileStream&& other) noexcept {
     if (this != &other) {
+        const uint64_t position = other.position();
+        const bool failed = other.failed();
         file_ = std::move(other.file_);
         open_ = std::exchange(other.open_, false);
-        failed_ = other.failed_;
         size_ = std::exchange(other.size_, 0);
-        position_ = std::exchange(other.position_, 0);
         file_position_ = std::exchange(other.file_position_, 0);
         heap_window_ = std::move(other.heap_window_);
         other.heap_window_.clear();
@@ -43,8 +39,12 @@ SettingsFileStream& SettingsFileStream::operator=(SettingsFileStream&& other) no
         if (window_inline_) {
             std::copy_n(other.inline_window_.data(), window_size_, inline_window_.data());
         }
-        Sync();
-        other.Sync();
+        cursor_ = ByteCursor(static_cast<ByteWindows&>(*this));
+        cursor_.Seek(position);
+        if (failed) {
+            cursor_.Fail();
+        }
+        other.cursor_.Seek(0);  // the other keeps its failure
     }
     return *this;
 }
@@ -61,7 +61,7 @@ SettingsFileStream SettingsFileStream::Open(std::u16string_view path, Platform::
     } else {
         stream.ReadWholeFile();
     }
-    stream.Sync();
+    stream.cursor_.Seek(0);
     return stream;
 }
 
@@ -71,7 +71,7 @@ SettingsFileStream SettingsFileStream::FromBytes(std::vector<uint8_t> bytes) {
     stream.size_ = bytes.size();
     stream.heap_window_.assign(bytes.begin(), bytes.end());
     stream.window_size_ = stream.heap_window_.size();
-    stream.Sync();
+    stream.cursor_.Seek(0);
     return stream;
 }
 
@@ -79,71 +79,57 @@ void SettingsFileStream::Close() noexcept {
     file_.Close();
     open_ = false;
     size_ = 0;
-    position_ = 0;
     file_position_ = 0;
     Window().swap(heap_window_);
     window_inline_ = false;
     window_size_ = 0;
     window_start_ = 0;
-    Sync();
+    cursor_.Seek(0);
 }
 
-uint64_t SettingsFileStream::Remaining() const noexcept {
-    return open_ && position_ < size_ ? size_ - position_ : 0;
+ByteWindows::Window SettingsFileStream::Current() const noexcept {
+    if (!open_) {
+        return {};
+    }
+    const uint64_t in_file = size_ - std::min(size_, window_start_);
+    const auto in_window = static_cast<size_t>(std::min<uint64_t>(window_size_, in_file));
+    return {std::span(WindowData(), in_window), window_start_, size_};
 }
 
-bool SettingsFileStream::FetchNumber(std::span<uint8_t> bytes) {
-    const Fetched fetched = Fetch(std::as_writable_bytes(bytes));
-    failed_ = failed_ || fetched.error;
-    Sync();
-    return fetched.count == bytes.size();
-}
-
-void SettingsFileStream::ReadBytes(std::span<uint8_t> out) {
-    ReadKept(std::as_writable_bytes(out), out.size());
-}
-
-std::optional<std::string> SettingsFileStream::ReadToEnd() {
+Expected<std::string, SettingsFileStream::ReadToEndFailure> SettingsFileStream::ReadToEnd() {
     std::string bytes;
     try {
         bytes.resize(static_cast<size_t>(Remaining()));
     } catch (const std::exception&) {
-        return std::nullopt;  // std::bad_alloc, or std::length_error beyond what a string holds
+        // std::bad_alloc, or std::length_error beyond what a string holds
+        return Unexpected{ReadToEndFailure::kTooLarge};
     }
-    const uint64_t start = position_;
-    const Fetched fetched = Fetch(std::as_writable_bytes(std::span(bytes)));
-    failed_ = failed_ || fetched.error;
-    bytes.resize(fetched.count);
-    position_ = start + fetched.count;
-    Sync();
-    if (fetched.error) {
-        return std::nullopt;
+    const uint64_t start = position();
+    const Copied copied = Copy(start, std::as_writable_bytes(std::span(bytes)));
+    bytes.resize(copied.count);
+    if (copied.error) {
+        cursor_.Fail();
+    }
+    Seek(start + copied.count);
+    if (copied.error) {
+        return Unexpected{ReadToEndFailure::kReadError};
     }
     return bytes;
 }
 
-void SettingsFileStream::ReadKept(std::span<std::byte> kept, uint64_t stored) {
-    if (!open_) {
-        return;
+FileHeader SettingsFileStream::ReadHeader() {
+    std::array<uint8_t, 2 * sizeof(uint32_t)> bytes{};
+    const Copied copied = Copy(0, std::as_writable_bytes(std::span(bytes)));
+    if (copied.error) {
+        cursor_.Fail();
     }
-    const Fetched fetched = Fetch(kept);
-    std::fill(kept.begin() + static_cast<ptrdiff_t>(fetched.count), kept.end(), std::byte{0});
-    // What lies past the kept part is passed over without reading it.
-    const uint64_t skipped = stored > kept.size() ? stored - kept.size() : 0;
-    const bool complete = !fetched.error && fetched.count == kept.size() && Remaining() >= skipped;
-    position_ = SaturatingAdd(position_, skipped);
-    failed_ = failed_ || !complete;
-    Sync();
+    Seek(0);
+    return ClassifyFirstBytes(bytes.data(), copied.count);
 }
 
-SettingsFileStream::Fetched SettingsFileStream::Fetch(std::span<std::byte> out) {
-    Fetched result;
-    if (!open_) {
-        return result;
-    }
-    const uint64_t start = position_;
-    position_ = SaturatingAdd(position_, out.size());
-    if (start >= size_) {
+ByteWindows::Copied SettingsFileStream::Copy(uint64_t start, std::span<std::byte> out) {
+    Copied result;
+    if (!open_ || start >= size_) {
         return result;
     }
     const size_t wanted = static_cast<size_t>(std::min<uint64_t>(out.size(), size_ - start));
@@ -162,15 +148,14 @@ SettingsFileStream::Fetched SettingsFileStream::Fetch(std::span<std::byte> out) 
             break;  // bytes in memory: all of them are in the window
         }
         if (rest.size() >= kWindowSize) {
-            size_t got = 0;
-            const bool ok = ReadFileAt(at, rest, &got);
-            result.count += got;
-            if (!ok) {
+            const Copied read = ReadFileAt(at, rest);
+            result.count += read.count;
+            if (read.error) {
                 result.error = true;
                 break;
             }
-            if (got < rest.size()) {
-                size_ = at + got;  // the file has become shorter since it was opened
+            if (read.count < rest.size()) {
+                size_ = at + read.count;  // the file has become shorter since it was opened
                 break;
             }
             continue;
@@ -187,18 +172,18 @@ SettingsFileStream::Fetched SettingsFileStream::Fetch(std::span<std::byte> out) 
     return result;
 }
 
-bool SettingsFileStream::ReadFileAt(uint64_t offset, std::span<std::byte> out, size_t* got) {
-    *got = 0;
+ByteWindows::Copied SettingsFileStream::ReadFileAt(uint64_t offset, std::span<std::byte> out) {
     if (file_position_ != offset) {
         if (!file_.Seek(offset)) {
             file_position_ = kUnknownPosition;
-            return false;
+            return {0, true};
         }
         file_position_ = offset;
     }
-    const bool ok = file_.Read(out.data(), out.size(), got);
-    file_position_ = ok ? file_position_ + *got : kUnknownPosition;
-    return ok;
+    Copied read;
+    read.error = !file_.Read(out.data(), out.size(), &read.count);
+    file_position_ = read.error ? kUnknownPosition : file_position_ + read.count;
+    return read;
 }
 
 bool SettingsFileStream::LoadWindow(uint64_t offset) {
@@ -210,13 +195,12 @@ bool SettingsFileStream::LoadWindow(uint64_t offset) {
         data = heap_window_.data();
     }
     window_start_ = offset;
-    size_t got = 0;
-    const bool ok = ReadFileAt(offset, std::as_writable_bytes(std::span(data, wanted)), &got);
-    window_size_ = ok ? got : 0;
+    const Copied read = ReadFileAt(offset, std::as_writable_bytes(std::span(data, wanted)));
+    window_size_ = read.error ? 0 : read.count;
     if (!window_inline_) {
         heap_window_.resize(window_size_);
     }
-    return ok;
+    return !read.error;
 }
 
 void SettingsFileStream::ReadWholeFile() {
@@ -233,7 +217,7 @@ void SettingsFileStream::ReadWholeFile() {
             file_.Read(std::as_writable_bytes(std::span(window)).subspan(before).data(), kWindowSize, &got);
         window.resize(before + got);
         if (!ok) {
-            failed_ = true;
+            cursor_.Fail();
             break;
         }
         if (got == 0) {

@@ -18,25 +18,25 @@
 #include <utility>
 #include <vector>
 
+#include "base/expected.h"
 #include "platform/files.h"
 #include "settings/files/byte_cursor.h"
+#include "settings/model/file_signatures.h"
 #include "settings/model/little_endian.h"
 
 namespace Quorvane::Folioprint::PrintSettings {
 
 static_assert(std::endian::native == std::endian::little, "texts are read straight into UTF-16 units");
 
-// An open settings file read through one bounded cursor. The bytes come from the file through a window
-// that is refilled only when the cursor leaves it, so a small file costs one system read however many
-// fields are taken from it.
+// An open settings file read through the one bounded cursor (ByteCursor), which this stream supplies with
+// windows of the file's bytes. A window is refilled only when the cursor leaves it, so a small file costs
+// one system read however many fields are taken from it.
 //
-// Short reads follow the file formats' rules: a number read at or past the end is 0 and leaves `failed`
-// alone; a byte or text read that comes up short stores what there was, leaves the rest zero and sets
-// `failed`; a system read error sets `failed`. `failed` is never cleared while the stream lives. Every
-// operation on a stream that is not open does nothing (numbers read as 0).
-class SettingsFileStream {
+// Short reads follow the cursor's rules; a system read error sets `failed`, which is never cleared while
+// the stream lives. Every operation on a stream that is not open does nothing (numbers read as 0).
+class SettingsFileStream final : private ByteWindows {
   public:
-    SettingsFileStream() = default;
+    SettingsFileStream() : cursor_(static_cast<ByteWindows&>(*this)) {}
     SettingsFileStream(SettingsFileStream&& other) noexcept;
     SettingsFileStream& operator=(SettingsFileStream&& other) noexcept;
     SettingsFileStream(const SettingsFileStream&) = delete;
@@ -51,61 +51,74 @@ class SettingsFileStream {
     [[nodiscard]] static SettingsFileStream FromBytes(std::vector<uint8_t> bytes);
 
     bool IsOpen() const noexcept { return open_; }
-    bool failed() const noexcept { return failed_; }
+    bool failed() const noexcept { return cursor_.failed(); }
+    ReadEnd End() const noexcept { return cursor_.End(); }
     void Close() noexcept;
 
-    uint64_t position() const noexcept { return position_; }
+    uint64_t position() const noexcept { return cursor_.position(); }
     // Any position is allowed, also one past the end; reads from there find nothing.
     void Seek(uint64_t offset) noexcept {
         if (open_) {
-            position_ = offset;
-            Sync();
+            cursor_.Seek(offset);
         }
     }
     // Bytes between the position and the end of the file (0 past the end).
-    uint64_t Remaining() const noexcept;
+    uint64_t Remaining() const noexcept { return cursor_.Remaining(); }
     // The file's size; smaller than at the open when reading found the file shorter (0 when not open).
     uint64_t size() const noexcept { return size_; }
+    uint64_t end() const noexcept { return size_; }
     // The bytes from the position on that are in memory already: all that remain of a usual settings file,
     // but possibly fewer than Remaining().
-    std::span<const uint8_t> ahead() const noexcept { return ahead_; }
-    // The bytes from the position to the end of the file as a cursor with this stream's reading interface,
-    // when all of them are in memory (as all of a usual settings file are); none otherwise. A reader that
-    // takes items through the cursor hands it back with CatchUp before it uses the stream again.
+    std::span<const uint8_t> ahead() const noexcept { return cursor_.ahead(); }
+    // The bytes from the position to the end of the file as a cursor of their own, when all of them are in
+    // memory (as all of a usual settings file are); none otherwise. A reader that takes items through the
+    // cursor hands it back with CatchUp before it uses the stream again.
     std::optional<ByteCursor> RestInMemory() const noexcept {
-        if (!open_ || ahead_.size() != Remaining()) {
+        if (!open_ || cursor_.ahead().size() != cursor_.Remaining()) {
             return std::nullopt;
         }
-        return ByteCursor(ahead_, position_);
+        return ByteCursor(cursor_.ahead(), cursor_.position());
     }
     // Moves to where `cursor`, which RestInMemory gave with no use of this stream since, stands, and takes
     // on its failure.
     void CatchUp(const ByteCursor& cursor) noexcept {
-        assert(open_ && cursor.start() == position_ && cursor.bytes().data() == ahead_.data() &&
-               cursor.bytes().size() == ahead_.size() &&
+        assert(open_ && cursor.start() == position() && cursor.bytes().data() == ahead().data() &&
+               cursor.bytes().size() == ahead().size() &&
                "a cursor over the bytes ahead, as RestInMemory gave");
-        failed_ = failed_ || cursor.failed();
+        if (cursor.failed()) {
+            cursor_.Fail();
+        }
         Seek(cursor.position());
     }
 
     // Little-endian numbers; 0 when they do not fit in what remains.
-    uint32_t ReadU32() { return ReadNumber<uint32_t>(); }
-    uint16_t ReadU16() { return ReadNumber<uint16_t>(); }
+    uint32_t ReadU32() { return open_ ? cursor_.ReadU32() : 0; }
+    uint16_t ReadU16() { return open_ ? cursor_.ReadU16() : 0; }
 
     // Fills `out` from the file; a short read keeps what arrived, zeroes the rest and sets `failed`.
-    void ReadBytes(std::span<uint8_t> out);
+    void ReadBytes(std::span<uint8_t> out) { ReadBytes(out, out.size()); }
     // Every byte from the position to the end of the file, which becomes the position: a document is read
-    // through this one open and never looked up by name again. None, with `failed` set, on a read error;
-    // none when the bytes do not fit in memory.
-    std::optional<std::string> ReadToEnd();
+    // through this one open and never looked up by name again. kReadError, with `failed` set, on a read
+    // error; kTooLarge when the bytes do not fit in memory.
+    enum class [[nodiscard]] ReadToEndFailure : uint8_t{kTooLarge = 1, kReadError = 2};
+    Expected<std::string, ReadToEndFailure> ReadToEnd();
+    // What the file's first two words say (ClassifyFirstBytes), read into the window the readers then
+    // start from; the position is left at the start. A system read error sets `failed`.
+    [[nodiscard]] FileHeader ReadHeader();
     // Reads `stored` bytes and keeps the first `kept.size()` of them (which must not be more); the
     // position moves past all of them. Fewer bytes than stored in the file sets `failed`.
-    void ReadBytes(std::span<uint8_t> kept, uint64_t stored) { Take(std::as_writable_bytes(kept), stored); }
+    void ReadBytes(std::span<uint8_t> kept, uint64_t stored) {
+        if (open_) {
+            cursor_.ReadBytes(std::as_writable_bytes(kept), stored);
+        }
+    }
     // Reads a text of `stored_units` UTF-16 units and keeps the first `kept.size()` of them in `kept`
     // (which must not be longer); the position moves past all stored units. Fewer units than stored in
     // the file sets `failed`, and the units of `kept` that did not arrive are zero.
     void ReadText(std::span<char16_t> kept, uint64_t stored_units) {
-        Take(std::as_writable_bytes(kept), stored_units * 2);  // little-endian units, as stored
+        if (open_) {
+            cursor_.ReadText(kept, stored_units);
+        }
     }
 
   private:
@@ -128,73 +141,20 @@ class SettingsFileStream {
     };
     using Window = std::vector<uint8_t, UninitialisedAllocator<uint8_t>>;
 
-    // Moves past `count` bytes of those ahead (which must be there).
-    void Advance(size_t count) noexcept {
-        ahead_ = ahead_.subspan(count);
-        position_ += count;
-    }
-    // Makes `ahead_` the window's bytes from the position to the window's end or the file's, whichever
-    // comes first; none when the position lies outside the window. Every change of the position, the
-    // window or the size outside Advance ends with it.
-    void Sync() noexcept {
-        const uint64_t in_file = size_ - std::min(size_, window_start_);
-        const uint64_t window_end = window_start_ + std::min<uint64_t>(window_size_, in_file);
-        ahead_ = open_ && position_ >= window_start_ && position_ <= window_end
-                     ? std::span(WindowData(), window_size_)
-                           .subspan(static_cast<size_t>(position_ - window_start_),
-                                    static_cast<size_t>(window_end - position_))
-                     : std::span<const uint8_t>();
-    }
-    template <typename Number>
-    Number ReadNumber() {
-        // Most values lie in the bytes ahead already: taken from there without the general copy.
-        if (ahead_.size() >= sizeof(Number)) {
-            const Number value = LoadNumber<Number>(ahead_.data());
-            Advance(sizeof(Number));
-            return value;
-        }
-        std::array<uint8_t, sizeof(Number)> bytes{};
-        return FetchNumber(bytes) ? LoadNumber<Number>(bytes.data()) : 0;
-    }
-    template <typename Number>
-    static Number LoadNumber(const uint8_t* bytes) noexcept {
-        if constexpr (sizeof(Number) == 4) {
-            return LoadLittleEndian32(bytes);
-        } else {
-            return LoadLittleEndian16(bytes);
-        }
-    }
-    // Copies a number's bytes that are not all in the bytes ahead; false when the file ends first.
-    bool FetchNumber(std::span<uint8_t> bytes);
-    struct Fetched {
-        size_t count = 0;    // bytes copied
-        bool error = false;  // a system read error stopped the copy
-    };
-    // Copies bytes from the position into `out` as far as the file has them and moves past all of them.
-    Fetched Fetch(std::span<std::byte> out);
-    // Reads `stored` bytes, keeping the first `kept.size()`: from the bytes ahead when they are all there,
-    // otherwise through ReadKept with its short-read rules.
-    void Take(std::span<std::byte> kept, uint64_t stored) {
-        if (stored >= kept.size() && stored <= ahead_.size()) {
-            if (!kept.empty()) {
-                std::memcpy(kept.data(), ahead_.data(), kept.size());
-            }
-            Advance(static_cast<size_t>(stored));
-            return;
-        }
-        ReadKept(kept, stored);
-    }
-    void ReadKept(std::span<std::byte> kept, uint64_t stored);
-    // Reads directly into `out`, or refills the window, at file offset `offset`.
-    bool ReadFileAt(uint64_t offset, std::span<std::byte> out, size_t* got);
-    bool LoadWindow(uint64_t offset);
+    // The window's bytes up to the window's end or the file's, whichever comes first.
+    ByteWindows::Window Current() const noexcept override;
+    // Copies bytes from `offset` into `out` as far as the file has them, through the window or, for a
+    // large read, straight from the file.
+    Copied Copy(uint64_t offset, std::span<std::byte> out) override;
+    // Reads directly into `out`, or refills the window, at file offset `offset`: the bytes that arrived
+    // (fewer at the end of the file), also those before a system read error.
+    [[nodiscard]] Copied ReadFileAt(uint64_t offset, std::span<std::byte> out);
+    [[nodiscard]] bool LoadWindow(uint64_t offset);
     void ReadWholeFile();
 
     Platform::ReadOnlyFile file_;
     bool open_ = false;
-    bool failed_ = false;
     uint64_t size_ = 0;
-    uint64_t position_ = 0;
     uint64_t file_position_ = 0;  // where the next system read starts
     // A window that fits is kept in the stream itself, which saves a heap block on every load of a usual
     // settings file; a larger one, or bytes given in memory, are kept in `heap_window_`.
@@ -202,12 +162,13 @@ class SettingsFileStream {
     const uint8_t* WindowData() const noexcept {
         return window_inline_ ? inline_window_.data() : heap_window_.data();
     }
-    std::array<uint8_t, kInlineWindowSize> inline_window_;  // unset until a read fills it
+    // Unset until a read fills it; aligned for the copies out of it.
+    alignas(64) std::array<uint8_t, kInlineWindowSize> inline_window_;
     Window heap_window_;
     bool window_inline_ = false;
     size_t window_size_ = 0;
     uint64_t window_start_ = 0;
-    std::span<const uint8_t> ahead_;  // the fast paths' bounded cursor; see Sync
+    ByteCursor cursor_;  // over the window; declared last, as it reads the others
 };
 
 }  // namespace Quorvane::Folioprint::PrintSettings

@@ -185,35 +185,41 @@ TEST(GetUserSettingsDirTest, CreatesTheChainLevelByLevel) {
     const std::u16string sep(1, kPathSeparator);
     const std::u16string expected =
         base.path() + sep + u"Quorvane" + sep + u"Folioprint" + sep + u"7.5" + sep + u"CustomSettings" + sep;
-    std::u16string dir = u"untouched";
-    EXPECT_FALSE(GetUserSettingsDir(base.path(), false, &dir));
-    EXPECT_EQ(dir, u"untouched");
+    const auto missing = GetUserSettingsDir(base.path(), false);
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error(), UserSettingsDirFailure::kMissing);
     EXPECT_FALSE(Platform::PathExists(base.Join(u"Quorvane")));
 
     Platform::CreateFolder(base.Join(u"Quorvane"));  // a level that exists already is kept
-    ASSERT_TRUE(GetUserSettingsDir(base.path(), true, &dir));
-    EXPECT_EQ(dir, expected);
-    EXPECT_TRUE(Platform::IsDirectory(dir));
+    const auto dir = GetUserSettingsDir(base.path(), true);
+    ASSERT_TRUE(dir);
+    EXPECT_EQ(*dir, expected);
+    EXPECT_TRUE(Platform::IsDirectory(*dir));
 
-    std::u16string again;
-    ASSERT_TRUE(GetUserSettingsDir(base.path(), false, &again));
-    EXPECT_EQ(again, expected);
+    const auto again = GetUserSettingsDir(base.path(), false);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(*again, expected);
 }
 
 TEST(GetUserSettingsDirTest, FailsWithoutBaseOrWhenALevelCannotBeMade) {
-    std::u16string dir;
-    EXPECT_FALSE(GetUserSettingsDir(u"", true, &dir));
+    const auto no_base = GetUserSettingsDir(u"", true);
+    ASSERT_FALSE(no_base);
+    EXPECT_EQ(no_base.error(), UserSettingsDirFailure::kNoBase);
 
     TestFolder base;
     base.WriteFile(u"Quorvane", "a file where a folder should be");
-    EXPECT_FALSE(GetUserSettingsDir(base.path(), true, &dir));
+    const auto not_created = GetUserSettingsDir(base.path(), true);
+    ASSERT_FALSE(not_created);
+    EXPECT_EQ(not_created.error(), UserSettingsDirFailure::kNotCreated);
 
     // The folder path must fit 260 units, and with its separator 259.
     TestFolder other;
     const std::u16string tail = u"/Quorvane/Folioprint/7.5/CustomSettings";
     const std::u16string long_base =
         other.path() + kPathSeparator + std::u16string(261 - other.path().size() - 1 - tail.size(), u'b');
-    EXPECT_FALSE(GetUserSettingsDir(long_base, true, &dir));
+    const auto too_long = GetUserSettingsDir(long_base, true);
+    ASSERT_FALSE(too_long);
+    EXPECT_EQ(too_long.error(), UserSettingsDirFailure::kTooLong);
     EXPECT_FALSE(Platform::PathExists(long_base));
 }
 
@@ -276,8 +282,9 @@ TEST(ProductDirTest, WithoutAProductDirectoryOnlyTheUsersFolderIsSearched) {
         ScopedEnvironment product_env("FOLIOPRINT_PRODUCT_DIR", product);
         EXPECT_EQ(ResolveSettingsPath(u"planted"), u"") << (product ? product : "(unset)");
     }
-    std::u16string user;
-    ASSERT_TRUE(GetUserSettingsDir(config.path(), true, &user));
+    const auto user_dir = GetUserSettingsDir(config.path(), true);
+    ASSERT_TRUE(user_dir);
+    const std::u16string& user = *user_dir;
     std::ofstream(Platform::ToFilesystemPath(user + u"planted.ps4"), std::ios::binary) << HeaderWord(0x20003);
     ScopedEnvironment unset("FOLIOPRINT_PRODUCT_DIR", nullptr);
     EXPECT_EQ(ResolveSettingsPath(u"planted"), user + u"planted.ps4");
@@ -288,8 +295,9 @@ TEST(ProductDirTest, ResolvesThroughTheEnvironment) {
     TestFolder config;
     ScopedEnvironment product_env("FOLIOPRINT_PRODUCT_DIR", Platform::Utf16ToUtf8(product.path()).c_str());
     ScopedEnvironment config_env("XDG_CONFIG_HOME", Platform::Utf16ToUtf8(config.path()).c_str());
-    std::u16string user;
-    ASSERT_TRUE(GetUserSettingsDir(config.path(), true, &user));
+    const auto user_dir = GetUserSettingsDir(config.path(), true);
+    ASSERT_TRUE(user_dir);
+    const std::u16string& user = *user_dir;
     std::ofstream(std::filesystem::path(user + u"Office.ps4"), std::ios::binary) << HeaderWord(0x20003);
     EXPECT_EQ(ResolveSettingsPath(u"Office"), user + u"Office.ps4");
     Platform::CreateFolder(product.Join(u"Settings"));

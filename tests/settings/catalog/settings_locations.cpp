@@ -32,9 +32,7 @@ std::u16string SettingsLocations::folder(int index) const {
         case 2:
             return base + u"CustomSettings" + kPathSeparator;
         default: {
-            std::u16string user;
-            GetUserSettingsDir(appdata_.path(), true, &user);
-            return user;
+            return GetUserSettingsDir(appdata_.path(), true).value_or(std::u16string());
         }
     }
 }

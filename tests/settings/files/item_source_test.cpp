@@ -18,6 +18,7 @@
 #include "settings/files/record_fields.h"
 #include "settings/files/settings_file_stream.h"
 #include "tests/platform/test_folder.h"
+#include "tests/settings/files/small_windows.h"
 #include "tests/settings/format_fixtures.h"
 #include "tests/settings/record_helpers.h"
 #include "tests/settings/resource_bound.h"
@@ -86,7 +87,14 @@ TEST(ByteCursorTest, ReadsExactlyAsTheStreamOverTheSameBytes) {
             SCOPED_TRACE(::testing::Message() << size << " bytes, script " << s);
             SettingsFileStream stream = SettingsFileStream::FromBytes(bytes);
             ByteCursor cursor(bytes);
-            EXPECT_EQ(RunSteps(cursor, scripts[s]), RunSteps(stream, scripts[s]));
+            const std::vector<Seen> in_memory = RunSteps(cursor, scripts[s]);
+            EXPECT_EQ(in_memory, RunSteps(stream, scripts[s]));
+            // The same rules over a file handed over a few bytes at a time.
+            for (size_t window = 1; window <= 5; ++window) {
+                Testing::SmallWindows windows(bytes, window);
+                ByteCursor windowed(windows);
+                EXPECT_EQ(in_memory, RunSteps(windowed, scripts[s])) << window << "-byte windows";
+            }
         }
     }
 }
@@ -187,7 +195,7 @@ std::vector<Format> Formats() {
 }
 
 Reading ReadInto(const Reader& read, SettingsFileStream stream, LoadedRecord& into, bool traced) {
-    const RecordFields::ItemTrace trace = [](const RecordFields::Field&, bool) {};
+    const RecordFields::ItemTrace trace = [](const RecordFields::Field&, const RecordFields::ItemRead&) {};
     Reading reading;
     reading.result = read(stream, &into.record, traced ? &trace : nullptr);
     reading.failed = stream.failed();
@@ -236,6 +244,33 @@ TEST(ReaderSourcesTest, EveryCutReadsAlikeFromMemoryThroughTheStreamAndTraced) {
             }
         }
     }
+}
+
+// The trace tells where each item began, as the checker reports it: an inline item follows all units of the
+// text before it, an indexed slot lies at its fixed offset whatever its text.
+TEST(ReaderSourcesTest, TheTraceTellsWhereEachItemBegan) {
+    const std::u16string long_text(300, u'L');
+    const auto starts = [](const Reader& read, const ByteWriter& file) {
+        std::vector<uint64_t> seen;
+        const RecordFields::ItemTrace trace = [&](const RecordFields::Field&,
+                                                  const RecordFields::ItemRead& item) {
+            seen.push_back(item.start);
+        };
+        LoadedRecord r;
+        SettingsFileStream stream = StreamOf(file);
+        static_cast<void>(read(stream, &r.record, &trace));
+        return seen;
+    };
+    const std::vector<Format> formats = Formats();
+    const std::vector<uint64_t> in_line = starts(formats[0].read, formats[0].file);
+    ASSERT_GE(in_line.size(), 5u);
+    EXPECT_EQ(in_line[0], 0u);
+    EXPECT_EQ(in_line[3], 12u);                             // item 4, the text
+    EXPECT_EQ(in_line[4], 12u + 4 + 2 * long_text.size());  // after its length and all its units
+    const std::vector<uint64_t> indexed = starts(formats[3].read, formats[3].file);
+    ASSERT_GE(indexed.size(), 5u);
+    EXPECT_EQ(indexed[3], 12u);  // the slot named by its offset
+    EXPECT_EQ(indexed[4], 20u);  // after the 8-byte reference
 }
 
 // The rules in which the formats part, each named once in its reader.

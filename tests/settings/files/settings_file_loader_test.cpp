@@ -155,13 +155,13 @@ TEST(SettingsFileLoaderTest, ColourProfileResolution) {
     EXPECT_EQ(Load(with_missing, missing), kLoaded);
     EXPECT_EQ(FieldText(missing.r.ICCFileName), u"");
 
-    std::u16string out = u"untouched";
-    EXPECT_EQ(ResolveColorProfile(u"", &out), kNoColorProfileName);
-    EXPECT_EQ(out, u"untouched");
-    EXPECT_EQ(ResolveColorProfile(u"x", nullptr), kNoColorProfileName);
+    const auto no_name = ResolveColorProfile(u"");
+    ASSERT_FALSE(no_name);
+    EXPECT_EQ(no_name.error(), kNoColorProfileName);
     // A name that exists but does not fit a path buffer is not cut into another path.
-    EXPECT_EQ(ResolveColorProfile(profile + std::u16string(600, u'x'), &out), kColorProfileOk);
-    EXPECT_EQ(out, u"");
+    const auto too_long = ResolveColorProfile(profile + std::u16string(600, u'x'));
+    ASSERT_TRUE(too_long);
+    EXPECT_EQ(*too_long, u"");
 }
 
 // The profile name comes from the file's contents: a device path is never probed and resolves to nothing.
@@ -180,9 +180,9 @@ TEST(SettingsFileLoaderTest, ColourProfileNamedByADevicePathIsNotProbed) {
                                                u"\\\\localhost\\pipe\\folio-colour-profile"};
 #endif
     for (const std::u16string& name : names) {
-        std::u16string out = u"untouched";
-        EXPECT_EQ(ResolveColorProfile(name, &out), kColorProfileOk);
-        EXPECT_EQ(out, u"") << std::string(name.begin(), name.end());
+        const auto out = ResolveColorProfile(name);
+        ASSERT_TRUE(out);
+        EXPECT_EQ(*out, u"") << std::string(name.begin(), name.end());
         const std::u16string document = folder.WriteFile(
             u"c.ps4",
             JsonDocument(R"("PSComment": [], "PDFVersion": {"ICCFileName": ")" + JsonText(name) + R"("})"));
@@ -308,8 +308,9 @@ TEST(SettingsFileLoaderTest, RetriesAHeldFileFourTimes) {
 #ifdef _WIN32
 // The system's colour folder of the test prefix: a bare name is found with ".icc" appended.
 TEST(SettingsFileLoaderTest, BareProfileNameFoundInTheColourFolder) {
-    std::u16string folder;
-    ASSERT_EQ(GetColorDirectory(&folder), kColorProfileOk);
+    const auto colour_folder = GetColorDirectory();
+    ASSERT_TRUE(colour_folder);
+    const std::u16string& folder = *colour_folder;
     ASSERT_EQ(folder.back(), u'\\');
     ::CreateDirectoryW(reinterpret_cast<const wchar_t*>(folder.c_str()), nullptr);
     const std::u16string file = folder + u"folio-test-profile.icc";
@@ -319,11 +320,9 @@ TEST(SettingsFileLoaderTest, BareProfileNameFoundInTheColourFolder) {
         ASSERT_NE(h, INVALID_HANDLE_VALUE);
         ::CloseHandle(h);
     }
-    std::u16string out;
-    EXPECT_EQ(ResolveColorProfile(u"folio-test-profile", &out), kColorProfileOk);
-    EXPECT_EQ(out, file);
-    EXPECT_EQ(ResolveColorProfile(u"C:\\elsewhere\\folio-test-profile.icc", &out), kColorProfileOk);
-    EXPECT_EQ(out, file);  // the folder part of a missing path is dropped
+    EXPECT_EQ(ResolveColorProfile(u"folio-test-profile").value_or(u"(failed)"), file);
+    // the folder part of a missing path is dropped
+    EXPECT_EQ(ResolveColorProfile(u"C:\\elsewhere\\folio-test-profile.icc").value_or(u"(failed)"), file);
     ::DeleteFileW(reinterpret_cast<const wchar_t*>(file.c_str()));
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "settings/model/file_signatures.h"
 
 #include "tests/platform/test_folder.h"
 #include "tests/settings/byte_writer.h"
@@ -43,6 +44,32 @@ class StreamSourceTest : public ::testing::TestWithParam<bool> {
 };
 
 INSTANTIATE_TEST_SUITE_P(FileAndMemory, StreamSourceTest, ::testing::Bool());
+
+// The first two words as ClassifyFirstBytes takes them, a word the file does not hold whole reading as 0;
+// the stream stays at its start, so the reader then reads the same bytes from the window.
+TEST_P(StreamSourceTest, HeaderIsTheFirstTwoWordsAndLeavesTheStreamAtItsStart) {
+    const ByteWriter whole = ByteWriter().U32(kInlineVersion).U32(0x11223344).U32(7);
+    struct Case {
+        size_t size;
+        uint32_t first;
+        uint32_t second;
+        FileFormat format;
+    };
+    for (const Case& c : {Case{12, kInlineVersion, 0x11223344, kFormatInline},
+                          Case{7, kInlineVersion, 0, kFormatInline}, Case{3, 0, 0, kFormatUnknown}}) {
+        SCOPED_TRACE(c.size);
+        ByteWriter cut = whole;
+        cut.Truncate(c.size);
+        SettingsFileStream stream = Make(cut);
+        const FileHeader header = stream.ReadHeader();
+        EXPECT_EQ(header.first, c.first);
+        EXPECT_EQ(header.second, c.second);
+        EXPECT_EQ(header.format, c.format);
+        EXPECT_EQ(stream.position(), 0u);
+        EXPECT_FALSE(stream.failed());
+        EXPECT_EQ(stream.ReadU32(), c.first);
+    }
+}
 
 TEST_P(StreamSourceTest, NumbersAreLittleEndianAndZeroPastTheEnd) {
     ByteWriter bytes;

@@ -165,8 +165,9 @@ TEST(SettingsLoaderListsTest, EveryLoadingEntryPointRefusesADevicePath) {
 // A bare profile name is looked up in the system's colour folder as it stands and with each profile
 // extension; a file with any other extension is not a profile of that name.
 TEST(SettingsLoaderListsTest, EveryProfileExtensionInTheColourFolder) {
-    std::u16string folder;
-    ASSERT_EQ(GetColorDirectory(&folder), 0);
+    const auto colour_folder = GetColorDirectory();
+    ASSERT_TRUE(colour_folder);
+    const std::u16string& folder = *colour_folder;
     ::CreateDirectoryW(reinterpret_cast<const wchar_t*>(folder.c_str()), nullptr);
     struct Case {
         const char16_t* extension;
@@ -179,9 +180,9 @@ TEST(SettingsLoaderListsTest, EveryProfileExtensionInTheColourFolder) {
                                  CREATE_ALWAYS, 0, nullptr);
         ASSERT_NE(h, INVALID_HANDLE_VALUE);
         ::CloseHandle(h);
-        std::u16string out = u"untouched";
-        EXPECT_EQ(ResolveColorProfile(u"folio-lists-profile", &out), 0);
-        EXPECT_EQ(Utf16ToUtf8(out), c.found ? Utf16ToUtf8(file) : "") << Utf16ToUtf8(c.extension);
+        const auto out = ResolveColorProfile(u"folio-lists-profile");
+        ASSERT_TRUE(out);
+        EXPECT_EQ(Utf16ToUtf8(*out), c.found ? Utf16ToUtf8(file) : "") << Utf16ToUtf8(c.extension);
         ::DeleteFileW(reinterpret_cast<const wchar_t*>(file.c_str()));
     }
 }
