@@ -16,8 +16,8 @@
 
 namespace Quorvane::Folioprint::PrintSettings {
 
-// Copies through the C library's memcpy, out of line: a copy of a few dozen bytes would otherwise become a
-// string instruction, slower than the call.
+// Copies through the C library's memcpy, out of line: the compiler would otherwise make the copy a string
+// instruction, slower than the call.
 [[gnu::noinline]] inline void CopyManyBytes(void* to, const void* from, size_t count) noexcept {
     std::memcpy(to, from, count);
 }
