@@ -16,10 +16,32 @@
 
 namespace Quorvane::Folioprint::PrintSettings {
 
-// Copies through the C library's memcpy, out of line: a copy of a few dozen bytes would otherwise become a
-// string instruction, slower than the call.
-[[gnu::noinline]] inline void CopyBytes(void* to, const void* from, size_t count) noexcept {
+// Copies through the C library's memcpy, out of line: the compiler would otherwise make the copy a string
+// instruction, slower than the call.
+[[gnu::noinline]] inline void CopyManyBytes(void* to, const void* from, size_t count) noexcept {
     std::memcpy(to, from, count);
+}
+
+// A text or a font name is a few dozen bytes: copied here in 16-byte moves, the last one overlapping, which
+// costs less than the call; longer copies go to memcpy.
+[[gnu::always_inline]] inline void CopyBytes(void* to, const void* from, size_t count) noexcept {
+    constexpr size_t kMove = 16;
+    constexpr size_t kMostInline = 256;
+    auto* out = static_cast<std::byte*>(to);
+    const auto* in = static_cast<const std::byte*>(from);
+    if (count < kMove || count > kMostInline) [[unlikely]] {
+        CopyManyBytes(to, from, count);
+        return;
+    }
+    // Each move loads before it stores, so the overlapping last move copies the right bytes.
+    for (size_t at = 0; at + kMove < count; at += kMove) {
+        std::array<std::byte, kMove> chunk;
+        std::memcpy(chunk.data(), in + at, kMove);
+        std::memcpy(out + at, chunk.data(), kMove);
+    }
+    std::array<std::byte, kMove> last;
+    std::memcpy(last.data(), in + count - kMove, kMove);
+    std::memcpy(out + count - kMove, last.data(), kMove);
 }
 
 // The bytes of a file that is not all in memory, handed to a cursor a window at a time (the settings-file

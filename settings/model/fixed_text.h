@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -24,7 +25,13 @@ template <size_t N>
 void StoreText(char16_t (&field)[N], std::u16string_view text) {
     static_assert(N > 0);
     const size_t count = std::min(text.size(), N - 1);
-    CopyUnits(field, text.data(), count);
+    // A literal (the record's initial texts) is a few units the compiler copies in place; the call is
+    // for texts whose length is known only when they are read.
+    if (__builtin_constant_p(count) && count * sizeof(char16_t) <= 16) {
+        std::memcpy(field, text.data(), count * sizeof(char16_t));
+    } else {
+        CopyUnits(field, text.data(), count);
+    }
     field[count] = u'\0';
 }
 

@@ -67,11 +67,14 @@ void InitSettingsRecord(SettingsRecord* record);
 // Frees every owned text and array, resetting the pointers and ExtraCount. No record: nothing.
 void ReleaseSettingsRecord(SettingsRecord* record);
 
-// Frees one text or array the record owns and sets its pointer to none.
+// Frees one text or array the record owns and sets its pointer to none. A record the readers release
+// before they fill it holds none, so most pointers cost no call here.
 template <typename T>
 void FreeOwned(T*& pointer) {
-    std::free(pointer);
-    pointer = nullptr;
+    if (pointer) {
+        std::free(pointer);
+        pointer = nullptr;
+    }
 }
 
 // The value columns of the record table besides plain values.
