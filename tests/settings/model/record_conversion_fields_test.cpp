@@ -30,10 +30,6 @@ namespace {
 // Every member by its path ("Watermark.FontSize", "Compression.Color.JpegQuality") with its value as text.
 using Members = std::map<std::string, std::string>;
 
-std::string Utf8(std::u16string_view text) {
-    return Platform::Utf16ToUtf8(text);
-}
-
 std::string FloatText(float value) {
     char text[32];
     const auto written = std::to_chars(std::begin(text), std::end(text), value);
@@ -50,7 +46,7 @@ std::string ValueText(float value) {
     return FloatText(value);
 }
 std::string ValueText(const std::u16string& value) {
-    return '"' + Utf8(value) + '"';
+    return '"' + Platform::Utf16ToUtf8(value) + '"';
 }
 template <typename T>
 std::string ValueText(const std::vector<T>& values) {
@@ -97,7 +93,7 @@ class MemberCollector {
     void Table(const char* name, const AdditionMap<T>& table) {
         std::string text;
         for (const auto& [key, value] : table) {
-            text += Utf8(key) + "=" + ValueText(value) + ";";
+            text += Platform::Utf16ToUtf8(key) + "=" + ValueText(value) + ";";
         }
         Put(name, text);
     }
@@ -322,7 +318,7 @@ std::string FieldValue(const SettingsRecord& record) {
         for (const char16_t unit : value) {
             text += std::to_string(unit) + ",";
         }
-        return Utf8(FieldText(value)) + "|" + text;
+        return Platform::Utf16ToUtf8(FieldText(value)) + "|" + text;
     } else if constexpr (std::is_same_v<T, ImageBlock>) {
         return std::to_string(value.Method) + "," + std::to_string(value.QualityLevel) + "," +
                std::to_string(value.DownSampling) + "," + std::to_string(value.Threshold) + "," +
@@ -343,7 +339,7 @@ std::string FieldValue(const SettingsRecord& record) {
         }
         std::string text;
         for (int32_t i = 0; i < record.FontCount; ++i) {
-            text += Utf8(FieldText(value[i].Name)) + ";";
+            text += Platform::Utf16ToUtf8(FieldText(value[i].Name)) + ";";
         }
         return text;
     } else if constexpr (std::is_same_v<T, SettingsChunk*>) {
