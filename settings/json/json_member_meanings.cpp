@@ -32,22 +32,12 @@ constexpr CodedValue kPositions[] = {
     {path "top", "top edge of the " box " box; its unit is the driver's", {}}
 // clang-format on
 
-// The root's members, the sections, the page boxes' edges and the Addition tables; the sections' members come
-// from their tables.
+// The root's members besides the sections, the page boxes' edges and the Addition tables; the sections and
+// their members come from their tables.
 constexpr MemberMeaning kFixedMeanings[] = {
     {"PSName", "display name of the settings set", {}},
     {"PSVersion", "version number of the set; a new set has 70000", {}},
     {"PSComment", "comments: [key, text] pairs; required, [] will do", {}},
-    {"General", "output and paper", {}},
-    {"Compression", "how text, line art and images are compressed", {}},
-    {"Font", "font embedding", {}},
-    {"Summary", "document information", {}},
-    {"OpenAction", "how a viewer opens the PDF", {}},
-    {"PDFVersion", "PDF version, standards conformance and page boxes", {}},
-    {"Security", "encryption and permissions", {}},
-    {"Watermark", "a text or picture stamped on every page", {}},
-    {"Color", "colour-conversion choices", {}},
-    {"Notification", "window messages by which the driver tells a client program how a job goes", {}},
     {"Addition", "named values for options without a member of their own, in eight tables by kind", {}},
 
     FOLIO_BOX_EDGES("PDFVersion.BleedBox.", "bleed"),
@@ -71,15 +61,12 @@ std::vector<MemberMeaning> BuildMeanings() {
     std::vector<MemberMeaning> table(std::begin(kFixedMeanings), std::end(kFixedMeanings));
 #define FOLIO_MEANING(type, name, initial, json, args, filled, to_settings, to_record, field, ...) \
     table.push_back(Meaning(FOLIO_PATH #name, __VA_ARGS__));
-#define FOLIO_MEMBER FOLIO_MEANING
-
-#define FOLIO_PATH "General."
-#include "settings/model/general_members.def"
-#undef FOLIO_PATH
-#define FOLIO_MEMBER FOLIO_MEANING
-#define FOLIO_PATH "Compression."
-#include "settings/model/compression_members.def"
-#undef FOLIO_PATH
+    // Each section, then its rows.
+#define FOLIO_SECTION(place, meaning) table.push_back(Meaning(FOLIO_SECTION_NAME, meaning));
+#define FOLIO_SECTION_MEMBER(type, name, initial, json, args, filled, to_settings, to_record, field, ...) \
+    table.push_back(Meaning(FOLIO_SECTION_NAME "." #name, __VA_ARGS__));
+#define FOLIO_SECTION_END
+#include "settings/model/sections.def"
     // Each kind of image has the rows of its kind, the kind's name in their text.
 #define FOLIO_IMAGE_MEANING(images, ...) \
     if (ImagesInclude(images, mono)) {   \
@@ -113,38 +100,6 @@ std::vector<MemberMeaning> BuildMeanings() {
 #undef FOLIO_IMAGES
     }
 #undef FOLIO_IMAGE_MEANING
-#define FOLIO_MEMBER FOLIO_MEANING
-#define FOLIO_PATH "Font."
-#include "settings/model/font_members.def"
-#undef FOLIO_PATH
-#define FOLIO_MEMBER FOLIO_MEANING
-#define FOLIO_PATH "Summary."
-#include "settings/model/summary_members.def"
-#undef FOLIO_PATH
-#define FOLIO_MEMBER FOLIO_MEANING
-#define FOLIO_PATH "OpenAction."
-#include "settings/model/open_action_members.def"
-#undef FOLIO_PATH
-#define FOLIO_MEMBER FOLIO_MEANING
-#define FOLIO_PATH "PDFVersion."
-#include "settings/model/pdf_version_members.def"
-#undef FOLIO_PATH
-#define FOLIO_MEMBER FOLIO_MEANING
-#define FOLIO_PATH "Security."
-#include "settings/model/security_members.def"
-#undef FOLIO_PATH
-#define FOLIO_MEMBER FOLIO_MEANING
-#define FOLIO_PATH "Watermark."
-#include "settings/model/watermark_members.def"
-#undef FOLIO_PATH
-#define FOLIO_MEMBER FOLIO_MEANING
-#define FOLIO_PATH "Color."
-#include "settings/model/color_members.def"
-#undef FOLIO_PATH
-#define FOLIO_MEMBER FOLIO_MEANING
-#define FOLIO_PATH "Notification."
-#include "settings/model/notification_members.def"
-#undef FOLIO_PATH
 #define FOLIO_MEMBER FOLIO_MEANING
 #define FOLIO_PATH "Notification.V6."
 #include "settings/model/notification_v6_members.def"

@@ -10,7 +10,7 @@
 namespace Quorvane::Folioprint::PrintSettings::Json {
 
 // The members of each section object of a settings document, with the rule that forces a read value into
-// its field, made from the sections' member tables (settings/model/*_members.def). The reader and the
+// its field, made from the sections' member tables (settings/model/sections.def). The reader and the
 // writer walk the same lists, so a member's name, kind and field are stated once. A member list is a function
 // object called with a record (const for writing) and a visitor that offers Bool, Int, Unsigned, Float, Text,
 // KeptText, FontNames and Object. Each list is in ascending byte order of the names, the order of the written
@@ -54,14 +54,6 @@ struct BoxMembers {
 #define FOLIO_JSON_MEMBER(type, name, initial, json, args, ...) \
     FOLIO_VISIT(FOLIO_JSON_##json, v, #name, r.name FOLIO_ARGS args);
 
-struct GeneralMembers {
-    template <typename R, typename V>
-    void operator()(R& r, V& v) const {
-#define FOLIO_MEMBER FOLIO_JSON_MEMBER
-#include "settings/model/general_members.def"
-    }
-};
-
 struct ImageMembers {
     bool mono;
     template <typename R, typename V>
@@ -74,83 +66,11 @@ struct ImageMembers {
     }
 };
 
-struct CompressionMembers {
-    template <typename R, typename V>
-    void operator()(R& r, V& v) const {
-#define FOLIO_MEMBER FOLIO_JSON_MEMBER
-#include "settings/model/compression_members.def"
-    }
-};
-
-struct FontMembers {
-    template <typename R, typename V>
-    void operator()(R& r, V& v) const {
-#define FOLIO_MEMBER FOLIO_JSON_MEMBER
-#include "settings/model/font_members.def"
-    }
-};
-
-struct SummaryMembers {
-    template <typename R, typename V>
-    void operator()(R& r, V& v) const {
-#define FOLIO_MEMBER FOLIO_JSON_MEMBER
-#include "settings/model/summary_members.def"
-    }
-};
-
-struct OpenActionMembers {
-    template <typename R, typename V>
-    void operator()(R& r, V& v) const {
-#define FOLIO_MEMBER FOLIO_JSON_MEMBER
-#include "settings/model/open_action_members.def"
-    }
-};
-
-struct PDFVersionMembers {
-    template <typename R, typename V>
-    void operator()(R& r, V& v) const {
-#define FOLIO_MEMBER FOLIO_JSON_MEMBER
-#include "settings/model/pdf_version_members.def"
-    }
-};
-
-struct SecurityMembers {
-    template <typename R, typename V>
-    void operator()(R& r, V& v) const {
-#define FOLIO_MEMBER FOLIO_JSON_MEMBER
-#include "settings/model/security_members.def"
-    }
-};
-
-struct WatermarkMembers {
-    template <typename R, typename V>
-    void operator()(R& r, V& v) const {
-#define FOLIO_MEMBER FOLIO_JSON_MEMBER
-#include "settings/model/watermark_members.def"
-    }
-};
-
-struct ColorMembers {
-    template <typename R, typename V>
-    void operator()(R& r, V& v) const {
-#define FOLIO_MEMBER FOLIO_JSON_MEMBER
-#include "settings/model/color_members.def"
-    }
-};
-
 struct V6Members {
     template <typename R, typename V>
     void operator()(R& r, V& v) const {
 #define FOLIO_MEMBER FOLIO_JSON_MEMBER
 #include "settings/model/notification_v6_members.def"
-    }
-};
-
-struct NotificationMembers {
-    template <typename R, typename V>
-    void operator()(R& r, V& v) const {
-#define FOLIO_MEMBER FOLIO_JSON_MEMBER
-#include "settings/model/notification_members.def"
     }
 };
 
@@ -175,19 +95,15 @@ inline constexpr char kVersionMember[] = "PSVersion";
 inline constexpr char kCommentMember[] = "PSComment";
 inline constexpr char kAdditionMember[] = "Addition";
 
-// The sections with fixed members, in reading order (Addition, read last, has tables instead).
+// The sections with fixed members, in reading order (Addition, read last, has tables instead): each as its
+// name, its record in `impl` and its member list.
 template <typename Impl, typename F>
 void ForEachSection(Impl& impl, F&& f) {
-    f("General", impl.General.data(), GeneralMembers{});
-    f("Compression", impl.Compression.data(), CompressionMembers{});
-    f("Font", impl.Font.data(), FontMembers{});
-    f("Summary", impl.Summary.data(), SummaryMembers{});
-    f("OpenAction", impl.OpenAction, OpenActionMembers{});
-    f("PDFVersion", impl.PDFVersion.data(), PDFVersionMembers{});
-    f("Security", impl.Security.data(), SecurityMembers{});
-    f("Watermark", impl.Watermark.data(), WatermarkMembers{});
-    f("Color", impl.Color, ColorMembers{});
-    f("Notification", impl.Notification.data(), NotificationMembers{});
+#define FOLIO_SECTION(place, meaning) f(FOLIO_SECTION_NAME, impl.place, [](auto& r, auto& v) {
+#define FOLIO_SECTION_MEMBER FOLIO_JSON_MEMBER
+#define FOLIO_SECTION_END \
+    });
+#include "settings/model/sections.def"
 }
 
 #undef FOLIO_VISIT

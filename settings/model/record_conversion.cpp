@@ -246,82 +246,32 @@ void RecordToSettings(SettingsSet& settings, const SettingsRecord& from) {
     settings.PSVersion = kDefaultPSVersion;
     settings.PSComment[0] = HeapText(from.Comment);
 
-    // Each section is built from its defaults and replaces the set's.
-    {
-        GeneralRecord to;
-#define FOLIO_MEMBER FOLIO_FROM_RECORD
-#include "settings/model/general_members.def"
-        to.PaperWidth = ParsePaperText(FieldText(from.PaperWidthText));
-        to.PaperHeight = ParsePaperText(FieldText(from.PaperHeightText));
-        settings.General.data() = to;
+    // Each section is built from its defaults and replaces the set's; then the named steps.
+#define FOLIO_SECTION(place, meaning)   \
+    {                                   \
+        auto& section = settings.place; \
+        std::remove_cvref_t<decltype(section)> to;
+#define FOLIO_SECTION_MEMBER FOLIO_FROM_RECORD
+#define FOLIO_SECTION_END \
+    section = to;         \
     }
-    {
-        PDFVersionRecord to;
-#define FOLIO_MEMBER FOLIO_FROM_RECORD
-#include "settings/model/pdf_version_members.def"
-        settings.PDFVersion.data() = to;
-    }
-    {
-        CompressionRecord to;
-#define FOLIO_MEMBER FOLIO_FROM_RECORD
-#include "settings/model/compression_members.def"
-        ImageFromBlock(from.ColorImageBlock, to.Color.data(), false);
-        ImageFromBlock(from.GrayImageBlock, to.Gray.data(), false);
-        ImageFromBlock(from.MonoImageBlock, to.Mono.data(), true);
-        settings.Compression.data() = to;
-    }
-    {
-        FontRecord to;
-#define FOLIO_MEMBER FOLIO_FROM_RECORD
-#include "settings/model/font_members.def"
-        if (from.FontCount > 0 && from.FontNames) {
-            for (int32_t i = 0; i < from.FontCount; ++i) {
-                to.Fonts.insert(std::u16string(FieldText(from.FontNames[i].Name)));
-            }
+#include "settings/model/sections.def"
+    GeneralRecord& general = settings.General.data();
+    general.PaperWidth = ParsePaperText(FieldText(from.PaperWidthText));
+    general.PaperHeight = ParsePaperText(FieldText(from.PaperHeightText));
+    CompressionRecord& compression = settings.Compression.data();
+    ImageFromBlock(from.ColorImageBlock, compression.Color.data(), false);
+    ImageFromBlock(from.GrayImageBlock, compression.Gray.data(), false);
+    ImageFromBlock(from.MonoImageBlock, compression.Mono.data(), true);
+    if (from.FontCount > 0 && from.FontNames) {
+        for (int32_t i = 0; i < from.FontCount; ++i) {
+            settings.Font.data().Fonts.insert(std::u16string(FieldText(from.FontNames[i].Name)));
         }
-        settings.Font.data() = to;
     }
     {
-        SecurityRecord to;
-#define FOLIO_MEMBER FOLIO_FROM_RECORD
-#include "settings/model/security_members.def"
-        settings.Security.data() = to;
-    }
-    {
-        Color to;
-#define FOLIO_MEMBER FOLIO_FROM_RECORD
-#include "settings/model/color_members.def"
-        settings.Color = to;
-    }
-    {
-        WatermarkRecord to;
-#define FOLIO_MEMBER FOLIO_FROM_RECORD
-#include "settings/model/watermark_members.def"
-        settings.Watermark.data() = to;
-    }
-    {
-        OpenAction to;
-#define FOLIO_MEMBER FOLIO_FROM_RECORD
-#include "settings/model/open_action_members.def"
-        settings.OpenAction = to;
-    }
-    {
-        SummaryRecord to;
-#define FOLIO_MEMBER FOLIO_FROM_RECORD
-#include "settings/model/summary_members.def"
-        settings.Summary.data() = to;
-    }
-    {
-        NotificationRecord notification;
-        {
-            NotificationV6Record& to = notification.V6.data();
+        NotificationV6Record& to = settings.Notification.data().V6.data();
 #define FOLIO_MEMBER FOLIO_FROM_RECORD
 #include "settings/model/notification_v6_members.def"
-        }
-        NotificationRecord& to = notification;
-#define FOLIO_MEMBER FOLIO_FROM_RECORD
-#include "settings/model/notification_members.def"
-        settings.Notification.data() = notification;
     }
 
     Addition addition;
@@ -343,77 +293,36 @@ void SettingsToRecord(const SettingsSet& settings, SettingsRecord* record) {
 #define FOLIO_RECORD_FIELD(type, name, extent, initial, from_settings) \
     StoreTableValue(to.name, from_settings);
 #include "settings/model/settings_record_fields.def"
-    {
-        const GeneralRecord& from = settings.General.data();
-#define FOLIO_MEMBER FOLIO_TO_RECORD
-#include "settings/model/general_members.def"
-        StorePaperText(to.PaperWidthText, from.PaperWidth);
-        StorePaperText(to.PaperHeightText, from.PaperHeight);
-        to.PaperWidthValue = HundredthsOf(from.PaperWidth);
-        to.PaperHeightValue = HundredthsOf(from.PaperHeight);
-    }
-    {
-        const PDFVersionRecord& from = settings.PDFVersion.data();
-#define FOLIO_MEMBER FOLIO_TO_RECORD
-#include "settings/model/pdf_version_members.def"
-    }
-    {
-        const CompressionRecord& from = settings.Compression.data();
-#define FOLIO_MEMBER FOLIO_TO_RECORD
-#include "settings/model/compression_members.def"
-        to.ColorImageBlock = BlockFromImage(from.Color.data(), false);
-        to.GrayImageBlock = BlockFromImage(from.Gray.data(), false);
-        to.MonoImageBlock = BlockFromImage(from.Mono.data(), true);
-    }
-    {
-        const FontRecord& from = settings.Font.data();
-#define FOLIO_MEMBER FOLIO_TO_RECORD
-#include "settings/model/font_members.def"
-        FreeOwned(to.FontNames);
-        to.FontCount = 0;
-        if (!from.Fonts.empty() &&
-            from.Fonts.size() <= static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
-            to.FontNames = static_cast<FontNameEntry*>(std::calloc(from.Fonts.size(), sizeof(FontNameEntry)));
-            if (to.FontNames) {
-                for (const std::u16string& name : from.Fonts) {
-                    StoreText(to.FontNames[to.FontCount++].Name, name);
-                }
+#define FOLIO_SECTION(place, meaning) \
+    {                                 \
+        const auto& from = settings.place;
+#define FOLIO_SECTION_MEMBER FOLIO_TO_RECORD
+#define FOLIO_SECTION_END }
+#include "settings/model/sections.def"
+    // The named steps.
+    const GeneralRecord& general = settings.General.data();
+    StorePaperText(to.PaperWidthText, general.PaperWidth);
+    StorePaperText(to.PaperHeightText, general.PaperHeight);
+    to.PaperWidthValue = HundredthsOf(general.PaperWidth);
+    to.PaperHeightValue = HundredthsOf(general.PaperHeight);
+    const CompressionRecord& compression = settings.Compression.data();
+    to.ColorImageBlock = BlockFromImage(compression.Color.data(), false);
+    to.GrayImageBlock = BlockFromImage(compression.Gray.data(), false);
+    to.MonoImageBlock = BlockFromImage(compression.Mono.data(), true);
+    const FontNameSet& fonts = settings.Font.data().Fonts;
+    FreeOwned(to.FontNames);
+    to.FontCount = 0;
+    if (!fonts.empty() && fonts.size() <= static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+        to.FontNames = static_cast<FontNameEntry*>(std::calloc(fonts.size(), sizeof(FontNameEntry)));
+        if (to.FontNames) {
+            for (const std::u16string& name : fonts) {
+                StoreText(to.FontNames[to.FontCount++].Name, name);
             }
         }
     }
-    {
-        const SecurityRecord& from = settings.Security.data();
-#define FOLIO_MEMBER FOLIO_TO_RECORD
-#include "settings/model/security_members.def"
-    }
-    {
-        const Color& from = settings.Color;
-#define FOLIO_MEMBER FOLIO_TO_RECORD
-#include "settings/model/color_members.def"
-    }
-    {
-        const WatermarkRecord& from = settings.Watermark.data();
-#define FOLIO_MEMBER FOLIO_TO_RECORD
-#include "settings/model/watermark_members.def"
-    }
-    {
-        const OpenAction& from = settings.OpenAction;
-#define FOLIO_MEMBER FOLIO_TO_RECORD
-#include "settings/model/open_action_members.def"
-    }
-    {
-        const SummaryRecord& from = settings.Summary.data();
-#define FOLIO_MEMBER FOLIO_TO_RECORD
-#include "settings/model/summary_members.def"
-    }
-    {
-        const NotificationRecord& from = settings.Notification.data();
-#define FOLIO_MEMBER FOLIO_TO_RECORD
-#include "settings/model/notification_members.def"
-        // One message name for every event the record names.
-        for (auto* message : {&to.PrintStart, &to.PrintEnd, &to.PageStart, &to.PageEnd}) {
-            StoreText(*message, from.RegisterMessageString);
-        }
+    // One message name for every event the record names.
+    for (auto* message : {&to.PrintStart, &to.PrintEnd, &to.PageStart, &to.PageEnd}) {
+        StoreText(*message, settings.Notification.data().RegisterMessageString);
     }
     StoreText(to.PSName, settings.PSName);
     ReleaseExtraEntries(to);

@@ -26,56 +26,12 @@ void FillSettings(SettingsSet& s) {
 
     // Every member of every section takes its table's filled value; every image the image rows' values.
 #define FOLIO_FILL(type, name, initial, json, args, filled, ...) Fill(to.name, filled);
-    {
-        auto& to = s.General.data();
-#define FOLIO_MEMBER FOLIO_FILL
-#include "settings/model/general_members.def"
-    }
-    {
-        auto& to = s.Compression.data();
-#define FOLIO_MEMBER FOLIO_FILL
-#include "settings/model/compression_members.def"
-    }
-    {
-        auto& to = s.Font.data();
-#define FOLIO_MEMBER FOLIO_FILL
-#include "settings/model/font_members.def"
-    }
-    {
-        auto& to = s.Summary.data();
-#define FOLIO_MEMBER FOLIO_FILL
-#include "settings/model/summary_members.def"
-    }
-    {
-        auto& to = s.OpenAction;
-#define FOLIO_MEMBER FOLIO_FILL
-#include "settings/model/open_action_members.def"
-    }
-    {
-        auto& to = s.PDFVersion.data();
-#define FOLIO_MEMBER FOLIO_FILL
-#include "settings/model/pdf_version_members.def"
-    }
-    {
-        auto& to = s.Security.data();
-#define FOLIO_MEMBER FOLIO_FILL
-#include "settings/model/security_members.def"
-    }
-    {
-        auto& to = s.Watermark.data();
-#define FOLIO_MEMBER FOLIO_FILL
-#include "settings/model/watermark_members.def"
-    }
-    {
-        auto& to = s.Color;
-#define FOLIO_MEMBER FOLIO_FILL
-#include "settings/model/color_members.def"
-    }
-    {
-        auto& to = s.Notification.data();
-#define FOLIO_MEMBER FOLIO_FILL
-#include "settings/model/notification_members.def"
-    }
+#define FOLIO_SECTION(place, meaning) \
+    {                                 \
+        auto& to = s.place;
+#define FOLIO_SECTION_MEMBER FOLIO_FILL
+#define FOLIO_SECTION_END }
+#include "settings/model/sections.def"
     {
         auto& to = s.Notification.data().V6.data();
 #define FOLIO_MEMBER FOLIO_FILL
